@@ -1,0 +1,35 @@
+#pragma once
+// The reference-counted base of every engine object. Counts are not atomic: main thread only.
+#include <cstdint>
+
+namespace engine
+{
+
+class Ref
+{
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    // Destroys the object when the count reaches 0.
+    void release();
+    // Queues one release for the end of the current frame (AutoreleasePool).
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return _referenceCount; }
+    // Process-unique serial number; used as observer, action and schedule key.
+    int getID() const { return _ID; }
+
+    // Number of engine objects alive; for leak checks in tests.
+    static int64_t aliveCount();
+
+protected:
+    Ref();
+
+private:
+    unsigned _referenceCount = 1;
+    int _ID;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/base/Types.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+Rect Rect::intersection(const Rect& r) const
+{
+    float x0 = std::max(getMinX(), r.getMinX());
+    float y0 = std::max(getMinY(), r.getMinY());
+    float x1 = std::min(getMaxX(), r.getMaxX());
+    float y1 = std::min(getMaxY(), r.getMaxY());
+    if (x1 <= x0 || y1 <= y0)
+        return Rect::ZERO;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect Rect::unionWithRect(const Rect& r) const
+{
+    float x0 = std::min(getMinX(), r.getMinX());
+    float y0 = std::min(getMinY(), r.getMinY());
+    float x1 = std::max(getMaxX(), r.getMaxX());
+    float y1 = std::max(getMaxY(), r.getMaxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& inner) const
+{
+    AffineTransform t;
+    t.a = a * inner.a + c * inner.b;
+    t.b = b * inner.a + d * inner.b;
+    t.c = a * inner.c + c * inner.d;
+    t.d = b * inner.c + d * inner.d;
+    t.tx = a * inner.tx + c * inner.ty + tx;
+    t.ty = b * inner.tx + d * inner.ty + ty;
+    return t;
+}
+
+AffineTransform AffineTransform::inverted() const
+{
+    float det = a * d - b * c;
+    if (det == 0.f)
+        return IDENTITY;
+    float inv = 1.f / det;
+    AffineTransform t;
+    t.a = d * inv;
+    t.b = -b * inv;
+    t.c = -c * inv;
+    t.d = a * inv;
+    t.tx = (c * ty - d * tx) * inv;
+    t.ty = (b * tx - a * ty) * inv;
+    return t;
+}
+
+Rect AffineTransform::applyToRect(const Rect& r) const
+{
+    Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
+                 apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p)
+    {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace engine
