@@ -58,8 +58,9 @@ void Scheduler::schedule(const SchedulerFunc& callback, const void* target, floa
 {
     TD_ASSERT(callback != nullptr);
     TD_ASSERT(target != nullptr);
+    bool known = _targets.count(target) > 0;
     TargetEntry& e = entry(target);
-    if (e.timers.empty() && !e.update)
+    if (!known)
         e.paused = paused;
     for (auto& timer : e.timers)
     {
@@ -119,8 +120,9 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, const void* target
 {
     TD_ASSERT(callback != nullptr);
     TD_ASSERT(target != nullptr);
+    bool known = _targets.count(target) > 0;
     TargetEntry& e = entry(target);
-    if (e.timers.empty() && !e.update)
+    if (!known)
         e.paused = paused;
     if (e.update)
         e.update->removed = true;

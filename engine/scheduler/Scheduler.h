@@ -7,7 +7,8 @@
 // one long frame each fire (with dt = the interval), up to the remaining repeat count.
 // Per-frame updates run before timers, in ascending priority, then in order of scheduling.
 // Changes made from inside a callback take effect at once for removals and at the next frame for
-// additions.
+// additions. `paused` applies to a target the scheduler does not know yet; a known target keeps its
+// paused state until resumeTarget.
 #include <cstdint>
 #include <functional>
 #include <limits>

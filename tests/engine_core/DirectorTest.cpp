@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/node/Scene.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+using DirectorTest = td::test::EngineTest;
+
+TEST_F(DirectorTest, SceneChangesTakeEffectAtTheFrameSwitchPoint)
+{
+    Director* director = Director::getInstance();
+    Scene* first = Scene::create();
+    director->runWithScene(first);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    step();
+    EXPECT_EQ(director->getRunningScene(), first);
+    EXPECT_TRUE(first->isRunning());
+
+    Scene* second = Scene::create();
+    director->pushScene(second);
+    step();
+    EXPECT_EQ(director->getRunningScene(), second);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(director->getSceneCount(), 2u);
+
+    director->popScene();
+    step();
+    EXPECT_EQ(director->getRunningScene(), first);
+    EXPECT_TRUE(first->isRunning());
+
+    Scene* third = Scene::create();
+    director->replaceScene(third);
+    step();
+    EXPECT_EQ(director->getRunningScene(), third);
+    EXPECT_EQ(director->getSceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, StoppedAnimationRunsNoGameTime)
+{
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    step();
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director->stopAnimation();
+    step(5);
+    director->startAnimation();
+    step(1);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(View, ShowAllKeepsTheWholeDesignAreaVisible)
+{
+    struct Case
+    {
+        Size frame, design;
+        float scale;
+        Rect viewport;
+    };
+    const Case cases[] = {
+        {{2048, 1536}, {1024, 768}, 2.f, {0, 0, 2048, 1536}},
+        {{1366, 768}, {1024, 768}, 1.f, {171, 0, 1024, 768}},
+        {{1024, 1024}, {1024, 768}, 1.f, {0, 128, 1024, 768}},
+    };
+    for (const Case& c : cases)
+    {
+        View view("t", c.frame, false);
+        view.setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::SHOW_ALL);
+        EXPECT_FLOAT_EQ(view.getScaleX(), c.scale);
+        EXPECT_EQ(view.getViewportRect(), c.viewport);
+    }
+}
+
+TEST(View, FramePixelsMapToDesignPoints)
+{
+    View view("t", Size(2048, 1536), false);
+    view.setDesignResolutionSize(1024, 768, ResolutionPolicy::SHOW_ALL);
+    // Window pixels count from the top-left corner.
+    EXPECT_TRUE(view.frameToDesign(Vec2(0, 1536)).equals(Vec2(0, 0)));
+    EXPECT_TRUE(view.frameToDesign(Vec2(1024, 0)).equals(Vec2(512, 768)));
+}
