@@ -43,11 +43,13 @@ float readNumber(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    auto isDigit = [&text](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+    auto isDigit = [&text](size_t k)
+    { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
     if (!isDigit(i) && !(i < text.size() && text[i] == '.' && isDigit(i + 1)))
         return 0.f;
     double value = 0.0;
-    auto result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    auto result =
+        std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc())
         return 0.f;
     if (negative)
@@ -181,13 +183,25 @@ int strToInt(const std::string& text)
 }
 
 template <>
-uint64_t strTo<uint64_t>(const std::string& text)
+unsigned long strTo<unsigned long>(const std::string& text)
+{
+    return static_cast<unsigned long>(std::strtoull(text.c_str(), nullptr, 10));
+}
+
+template <>
+unsigned long long strTo<unsigned long long>(const std::string& text)
 {
     return std::strtoull(text.c_str(), nullptr, 10);
 }
 
 template <>
-std::string toStr<uint64_t>(const uint64_t& value)
+std::string toStr<unsigned long>(const unsigned long& value)
+{
+    return std::to_string(value);
+}
+
+template <>
+std::string toStr<unsigned long long>(const unsigned long long& value)
 {
     return std::to_string(value);
 }
@@ -240,7 +254,8 @@ engine::Rect strToRect(const std::string& text)
     std::string_view size = comma == std::string_view::npos ? std::string_view() : view.substr(comma + 1);
     size = size.substr(0, size.find(','));
     const Size design = designSize();
-    return engine::Rect(readPointWithOffset(origin, design, text), Size(readPointWithOffset(size, design, text)));
+    return engine::Rect(readPointWithOffset(origin, design, text),
+                        Size(readPointWithOffset(size, design, text)));
 }
 
 engine::Color3B strToColor3B(const std::string& text)
@@ -250,7 +265,8 @@ engine::Color3B strToColor3B(const std::string& text)
         return engine::Color3B::WHITE;
     if (!readHexBytes(text, bytes, 3))
     {
-        log_once("strToColor3B: colour [%s] is not six hexadecimal digits (rrggbb), white is used", text.c_str());
+        log_once("strToColor3B: colour [%s] is not six hexadecimal digits (rrggbb), white is used",
+                 text.c_str());
         return engine::Color3B::WHITE;
     }
     return engine::Color3B(bytes[0], bytes[1], bytes[2]);

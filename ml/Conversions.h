@@ -71,9 +71,12 @@ inline unsigned int strTo<unsigned int>(const std::string& text)
 {
     return static_cast<unsigned int>(strToInt(text));
 }
-// The whole unsigned 64-bit range; a negative text wraps around as in unsigned arithmetic.
+// The whole range of the type (uint64_t is one of them); a negative text wraps around as in unsigned
+// arithmetic.
 template <>
-uint64_t strTo<uint64_t>(const std::string& text);
+unsigned long strTo<unsigned long>(const std::string& text);
+template <>
+unsigned long long strTo<unsigned long long>(const std::string& text);
 template <>
 inline float strTo<float>(const std::string& text)
 {
@@ -133,7 +136,9 @@ inline std::string toStr<unsigned int>(const unsigned int& value)
 }
 // The full decimal value.
 template <>
-std::string toStr<uint64_t>(const uint64_t& value);
+std::string toStr<unsigned long>(const unsigned long& value);
+template <>
+std::string toStr<unsigned long long>(const unsigned long long& value);
 template <>
 inline std::string toStr<float>(const float& value)
 {

@@ -14,8 +14,8 @@ float getDistance(const engine::Point& p, const engine::Point& a, const engine::
 float distanse_pointToLineSegment(const engine::Point& a, const engine::Point& b, const engine::Point& p);
 inline constexpr float kFarDistance = 1e37f;
 
-// Resizes out to count points (none for count <= 0) on a counter-clockwise ring of the radius around the origin, the first at
-// startAngle degrees.
+// Resizes out to count points (none for count <= 0) on a counter-clockwise ring of the radius around the
+// origin, the first at startAngle degrees.
 void computePointsByRadius(std::vector<engine::Point>& out, float radius, int count, float startAngle);
 // A random point on the circle (not inside it).
 engine::Point getRandPointInPlace(const engine::Point& center, float radius);

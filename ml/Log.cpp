@@ -1,7 +1,7 @@
 #include "ml/Log.h"
 
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <unordered_set>
 

@@ -78,7 +78,8 @@ Strech::Mode strToStrechMode(const std::string& text)
 {
     std::optional<Strech::Mode> mode = findMode(text);
     if (!mode && !text.empty())
-        log_once("strToStrechMode: unknown mode [%s] (known: min, max, x, y, xy), none is used", text.c_str());
+        log_once("strToStrechMode: unknown mode [%s] (known: min, max, x, y, xy), none is used",
+                 text.c_str());
     return mode.value_or(Strech::Mode::none);
 }
 
@@ -106,7 +107,8 @@ Strech strToStrech(const std::string& text)
     strech.size = strToSize(std::string(sizeText));
     std::optional<Strech::Mode> mode = findMode(modeText);
     if (!mode && !text.empty())
-        log_once("strToStrech: [%s] has no valid mode (size:min, max, x, y or xy), none is used", text.c_str());
+        log_once("strToStrech: [%s] has no valid mode (size:min, max, x, y or xy), none is used",
+                 text.c_str());
     strech.mode = mode.value_or(Strech::Mode::none);
     return strech;
 }

@@ -25,7 +25,7 @@ class ConversionsTest : public td::test::EngineTest
 TEST(StrToBool, AcceptsExactlyTheFourTrueSpellings)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"yes", true}, {"Yes", true}, {"true", true}, {"True", true}, {"YES", false},
+        {"yes", true}, {"Yes", true}, {"true", true}, {"True", true},  {"YES", false},
         {"1", false},  {"", false},   {"no", false},  {"TRUE", false}, {" yes", false},
     };
     for (const auto& [text, expected] : cases)
@@ -38,8 +38,9 @@ TEST(StrToBool, AcceptsExactlyTheFourTrueSpellings)
 TEST(StrToInt, ReadsTheLeadingDecimalNumber)
 {
     const std::pair<const char*, int> cases[] = {
-        {"", 0},   {"abc", 0},  {"12abc", 12}, {"  42", 42},         {"-7", -7},
-        {"+5", 5}, {"0x10", 0}, {"3.9", 3},    {"2147483647", 2147483647},
+        {"", 0},      {"abc", 0}, {"12abc", 12},
+        {"  42", 42}, {"-7", -7}, {"+5", 5},
+        {"0x10", 0},  {"3.9", 3}, {"2147483647", 2147483647},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(strToInt(text), expected) << text;
@@ -71,14 +72,15 @@ TEST(UnsignedConversions, SixtyFourBitsKeepTheFullRange)
     EXPECT_EQ(strTo<uint64_t>(""), 0u);
     EXPECT_EQ(strTo<uint64_t>("12abc"), 12u);
     EXPECT_EQ(strTo<uint64_t>("-1"), 18446744073709551615ULL);
+    EXPECT_EQ(toStr(4294967296ULL), "4294967296");
+    EXPECT_EQ(strTo<unsigned long long>("4294967296"), 4294967296ULL);
 }
 
 TEST(StrToFloat, ReadsLikeAStreamExtraction)
 {
     const std::pair<const char*, float> cases[] = {
-        {"", 0.f},     {"1.5", 1.5f},   {"-2", -2.f},    {"3e2", 300.f}, {"2.5abc", 2.5f},
-        {"abc", 0.f},  {" 7", 7.f},     {"+4", 4.f},     {".5", 0.5f},   {"inf", 0.f},
-        {"+-1", 0.f},  {"1e40", 3.40282347e38f},
+        {"", 0.f},   {"1.5", 1.5f}, {"-2", -2.f}, {"3e2", 300.f}, {"2.5abc", 2.5f}, {"abc", 0.f},
+        {" 7", 7.f}, {"+4", 4.f},   {".5", 0.5f}, {"inf", 0.f},   {"+-1", 0.f},     {"1e40", 3.40282347e38f},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_FLOAT_EQ(strToFloat(text), expected) << text;

@@ -19,7 +19,7 @@ TEST(Geometry, AnglesAreClockwisePositiveDegrees)
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0}, {0, 1}, -90},  {{1, 0}, {0, -1}, 90}, {{1, 0}, {1, 1}, -45},
+        {{1, 0}, {0, 1}, -90},   {{1, 0}, {0, -1}, 90}, {{1, 0}, {1, 1}, -45},
         {{1, 0}, {-1, 0}, -180}, {{2, 0}, {5, 0}, 0},   {{0, 1}, {1, 0}, 90},
     };
     for (const Case& c : cases)
@@ -40,12 +40,8 @@ TEST(Geometry, DistanceToLineAndSegment)
         float distance;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 0}, {5, 3}, 3},
-        {{0, 0}, {10, 0}, {11, 0}, 1e37f},
-        {{0, 0}, {10, 0}, {-1, 2}, 1e37f},
-        {{0, 0}, {10, 0}, {10, -2}, 2},
-        {{0, 0}, {0, 10}, {4, 0}, 4},
-        {{3, 3}, {3, 3}, {3, 3}, 1e37f},
+        {{0, 0}, {10, 0}, {5, 3}, 3},   {{0, 0}, {10, 0}, {11, 0}, 1e37f}, {{0, 0}, {10, 0}, {-1, 2}, 1e37f},
+        {{0, 0}, {10, 0}, {10, -2}, 2}, {{0, 0}, {0, 10}, {4, 0}, 4},      {{3, 3}, {3, 3}, {3, 3}, 1e37f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(distanse_pointToLineSegment(c.a, c.b, c.p), c.distance) << c.p.x << "," << c.p.y;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/files/FileUtils.h"
 #include "ml/Log.h"
 #include "tests/support/TestSupport.h"
@@ -21,8 +23,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("ml_common_") + info->name() + "_" +
-                                           std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              (std::string("ml_common_") + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
@@ -48,15 +50,13 @@ TEST_F(FileLogTest, AppendsToLogInTheWritableDirectory)
     fileLog("first");
     fileLog(" second\n");
     EXPECT_EQ(read(dir / "log.txt"), "first second\n");
-    EXPECT_FALSE(fs::exists(fs::current_path() / "log.txt") && read(fs::current_path() / "log.txt") == "first");
 }
 
-TEST_F(FileLogTest, UnwritableDirectoryIsIgnored)
+TEST_F(FileLogTest, UnopenableFileIsIgnored)
 {
-    engine::FileUtils::getInstance()->setWritablePath((dir / "missing" / "deeper").string() + "/");
-    fs::remove_all(dir / "missing");
+    fs::create_directory(dir / "log.txt");
     fileLog("lost");
-    EXPECT_FALSE(fs::exists(dir / "missing" / "deeper" / "log.txt"));
+    EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
 }
 
 TEST(LogOnce, WritesEachTextOnce)

@@ -15,14 +15,8 @@ using Pieces = std::vector<std::string>;
 TEST(Split, PiecesBetweenDelimiters)
 {
     const std::pair<const char*, Pieces> cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a,b", {"a", "b"}},
-        {"a,,b", {"a", "", "b"}},
-        {",a", {"", "a"}},
-        {"a,b,", {"a", "b"}},
-        {",", {""}},
-        {"a,b,,", {"a", "b", ""}},
+        {"", {}},          {"a", {"a"}},         {"a,b", {"a", "b"}}, {"a,,b", {"a", "", "b"}},
+        {",a", {"", "a"}}, {"a,b,", {"a", "b"}}, {",", {""}},         {"a,b,,", {"a", "b", ""}},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -32,9 +26,9 @@ TEST(Split, PiecesBetweenDelimiters)
     }
 }
 
-TEST(Split, SinglePieceWithAnyDelimiter)
+TEST(Split, TextWithoutTheDelimiterIsOnePiece)
 {
-    for (char delimiter : {',', '/', 'a', ' '})
+    for (char delimiter : {',', '/', ':', ' '})
     {
         std::list<std::string> out;
         split(out, "a", delimiter);

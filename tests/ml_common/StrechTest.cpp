@@ -101,8 +101,8 @@ TEST_F(StrechTest, ModesFitTheBox)
     };
     // A 100 x 50 node (starting at 0.5 x 3) into 300 x 100: sx = 3, sy = 2.
     const Case cases[] = {
-        {Strech::Mode::min, 2, 2}, {Strech::Mode::max, 3, 3},   {Strech::Mode::x, 3, 3},
-        {Strech::Mode::y, 0.5f, 2}, {Strech::Mode::xy, 3, 2}, {Strech::Mode::none, 0.5f, 3},
+        {Strech::Mode::min, 2, 2},  {Strech::Mode::max, 3, 3}, {Strech::Mode::x, 3, 3},
+        {Strech::Mode::y, 0.5f, 2}, {Strech::Mode::xy, 3, 2},  {Strech::Mode::none, 0.5f, 3},
     };
     for (const Case& c : cases)
     {
@@ -143,10 +143,8 @@ TEST_F(StrechTest, MirroredAxesStayMirrored)
         float scaleX, scaleY;
     };
     const Case cases[] = {
-        {-1, 1, "300x100:xy", -3, 2},
-        {1, -1, "300x100:xy", 3, -2},
-        {-1, -1, "300x100:min", -2, -2},
-        {-1, 1, "300x100:xy[max:1.5]", -1.5f, 1.5f},
+        {-1, 1, "300x100:xy", -3, 2},    {1, -1, "300x100:xy", 3, -2},
+        {-1, -1, "300x100:min", -2, -2}, {-1, 1, "300x100:xy[max:1.5]", -1.5f, 1.5f},
         {-2, 1, "300x100:y", -2, 2},
     };
     for (const Case& c : cases)
