@@ -1,0 +1,36 @@
+#include "ml/ObjectFactory.h"
+
+#include "engine/base/Log.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Node.h"
+
+Factory::Factory()
+{
+    bookFrameworkTypes();
+}
+
+// Every framework type the XML descriptions may name; the game books its own at start-up.
+void Factory::bookFrameworkTypes()
+{
+    book<engine::Node>("node");
+    book<engine::Layer>("layer");
+}
+
+void Factory::bookBuilder(const std::string& key, IntrusivePtr<IObject> builder)
+{
+    TD_ASSERT(_objects.count(key) == 0);
+    _objects.emplace(key, std::move(builder));
+}
+
+IntrusivePtr<engine::Ref> Factory::build(const std::string& key) const
+{
+    if (key.empty())
+        return nullptr;
+    auto it = _objects.find(key);
+    if (it == _objects.end())
+    {
+        engine::log("Class with key [%s] not registred", key.c_str());
+        return nullptr;
+    }
+    return it->second->build();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Builds engine objects (nodes, events) from the type keys found in XML.
+#include <map>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "ml/IntrusivePtr.h"
+#include "ml/Singlton.h"
+
+class Factory : public Singlton<Factory>
+{
+public:
+    // Makes one kind of object.
+    class IObject : public engine::Ref
+    {
+    public:
+        virtual IntrusivePtr<engine::Ref> build() = 0;
+    };
+
+    // Builds with T::create().
+    template <class T>
+    class Object : public IObject
+    {
+    public:
+        IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create()); }
+    };
+
+    // Builds with T::create(nullptr), for engine types that normally take an object to wrap.
+    template <class T>
+    class ObjectPointer : public IObject
+    {
+    public:
+        IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create(nullptr)); }
+    };
+
+    // Books the framework's own types.
+    Factory();
+
+    // A key may be booked once.
+    template <class T>
+    void book(const std::string& key)
+    {
+        bookBuilder(key, make_intrusive<Object<T>>());
+    }
+    template <class T>
+    void book_pointer(const std::string& key)
+    {
+        bookBuilder(key, make_intrusive<ObjectPointer<T>>());
+    }
+
+    // A new object, or empty: an unknown key is logged, an empty key is not.
+    IntrusivePtr<engine::Ref> build(const std::string& key) const;
+    // Empty also when the object built is not a T.
+    template <class T>
+    IntrusivePtr<T> build(const std::string& key) const
+    {
+        IntrusivePtr<engine::Ref> object = build(key);
+        return IntrusivePtr<T>(dynamic_cast<T*>(object.ptr()));
+    }
+    bool isBooked(const std::string& key) const { return _objects.count(key) > 0; }
+
+private:
+    void bookBuilder(const std::string& key, IntrusivePtr<IObject> builder);
+    void bookFrameworkTypes();
+
+    std::map<std::string, IntrusivePtr<IObject>> _objects;
+};
