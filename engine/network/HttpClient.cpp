@@ -1,0 +1,229 @@
+#include "engine/network/HttpClient.h"
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/network/CurlHttpTransport.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine
+{
+
+// Jobs are made and destroyed on the main thread only, so the request's count is never touched by a
+// worker.
+struct HttpClient::Job
+{
+    HttpRequest* request = nullptr;  // retained by send(), released after delivery or when dropped
+    std::shared_ptr<HttpTransport> transport;
+    HttpTimeouts timeouts;
+    HttpResult result;
+};
+
+static HttpClient* s_instance = nullptr;
+static const char s_dispatchTarget = 0;
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!s_instance)
+        s_instance = new HttpClient();
+    return s_instance;
+}
+
+void HttpClient::destroyInstance()
+{
+    if (!s_instance)
+        return;
+    // Answers are being delivered right now: the callback must not pull the client away.
+    TD_ASSERT(s_instance->_dispatching == 0);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+HttpClient::HttpClient() = default;
+
+HttpClient::~HttpClient()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _cancel = true;
+    _wake.notify_all();
+    for (auto& worker : _workers)
+        worker.join();
+    size_t dropped = _queue.size() + _done.size();
+    auto drop = [](std::unique_ptr<Job>& job)
+    {
+        job->request->_inFlight = false;
+        job->request->release();
+    };
+    for (auto& job : _queue)
+        drop(job);
+    for (auto& job : _done)
+        drop(job);
+    if (dropped > 0)
+        log("HttpClient: dropped %zu unanswered requests", dropped);
+}
+
+// A reason to refuse the request before any transport sees it, or "".
+static std::string checkRequest(const HttpRequest& request)
+{
+    auto hasControl = [](const std::string& text)
+    {
+        for (unsigned char c : text)
+            if (c < 0x20 || c == 0x7F)
+                return true;
+        return false;
+    };
+    if (request.getUrl().empty())
+        return "empty URL";
+    if (hasControl(request.getUrl()))
+        return "control character in the URL";
+    for (const auto& header : request.getHeaders())
+        if (hasControl(header))
+            return "control character in a header";
+    return "";
+}
+
+void HttpClient::send(HttpRequest* request)
+{
+    TD_ASSERT(request != nullptr);
+    TD_ASSERT(!request->isInFlight());
+    request->retain();
+    request->_inFlight = true;
+    ++_pending;
+    auto job = std::make_unique<Job>();
+    job->request = request;
+    job->transport = getTransport();
+    job->timeouts = _timeouts;
+    ensureDispatching();
+    std::string problem = checkRequest(*request);
+    if (!problem.empty())
+    {
+        job->result = HttpResult::failure(problem);
+        finish(std::move(job));
+        return;
+    }
+    if (job->transport->answersImmediately())
+    {
+        job->result = job->transport->perform(*request, job->timeouts, _cancel);
+        finish(std::move(job));
+        return;
+    }
+    startWorkers();
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+void HttpClient::setTimeoutForConnect(double seconds)
+{
+    TD_ASSERT(seconds > 0.0);
+    _timeouts.connect = seconds;
+}
+
+void HttpClient::setTimeoutForRead(double seconds)
+{
+    TD_ASSERT(seconds > 0.0);
+    _timeouts.total = seconds;
+}
+
+void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport)
+{
+    _transport = std::move(transport);
+}
+
+std::shared_ptr<HttpTransport> HttpClient::getTransport()
+{
+    if (!_transport)
+        _transport = std::make_shared<CurlHttpTransport>();
+    return _transport;
+}
+
+size_t HttpClient::getReadyCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _done.size();
+}
+
+void HttpClient::startWorkers()
+{
+    if (!_workers.empty())
+        return;
+    for (int i = 0; i < kWorkers; ++i)
+        _workers.emplace_back([this] { work(); });
+}
+
+void HttpClient::work()
+{
+    for (;;)
+    {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_stopping)
+                return;
+            job = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        job->result = job->transport->perform(*job->request, job->timeouts, _cancel);
+        finish(std::move(job));
+    }
+}
+
+void HttpClient::finish(std::unique_ptr<Job> job)
+{
+    std::lock_guard lock(_mutex);
+    _done.push_back(std::move(job));
+}
+
+void HttpClient::ensureDispatching()
+{
+    Director* director = Director::getInstance();
+    if (!director)
+        return;
+    Scheduler* scheduler = director->getScheduler();
+    if (scheduler->isUpdateScheduled(&s_dispatchTarget))
+        return;
+    // The update outlives nothing: it finds the client, if any, at each frame.
+    scheduler->scheduleUpdate(
+        [](float)
+        {
+            if (s_instance)
+                s_instance->dispatchResponses();
+        },
+        &s_dispatchTarget, 0, false);
+}
+
+void HttpClient::dispatchResponses()
+{
+    std::vector<std::unique_ptr<Job>> done;
+    {
+        std::lock_guard lock(_mutex);
+        done.swap(_done);
+    }
+    ++_dispatching;
+    for (auto& job : done)
+    {
+        HttpRequest* request = job->request;
+        request->_inFlight = false;
+        --_pending;
+        RefPtr<HttpResponse> response = HttpResponse::create(request, std::move(job->result));
+        if (!response->isSucceed())
+            log("HttpClient: request [%s] %s failed: %s", request->getTag().c_str(),
+                request->getUrl().c_str(), response->getErrorBuffer().c_str());
+        // A copy: the callback may give the request a new one and send it again.
+        HttpRequest::Callback callback = request->getResponseCallback();
+        if (callback)
+            callback(this, response.get());
+        request->release();
+    }
+    --_dispatching;
+}
+
+}  // namespace engine
