@@ -1,0 +1,8 @@
+#include "engine/event/Event.h"
+
+namespace engine
+{
+
+Event::~Event() = default;
+
+}  // namespace engine

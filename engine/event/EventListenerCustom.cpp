@@ -1,0 +1,26 @@
+#include "engine/event/EventListenerCustom.h"
+
+#include <utility>
+
+namespace engine
+{
+
+EventListenerCustom::EventListenerCustom(const std::string& eventName, CustomCallback callback)
+    : EventListener(Type::CUSTOM, eventName), _callback(std::move(callback))
+{
+}
+
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName, CustomCallback callback)
+{
+    auto* listener = new EventListenerCustom(eventName, std::move(callback));
+    listener->autorelease();
+    return listener;
+}
+
+void EventListenerCustom::handleEvent(Event* event)
+{
+    if (_callback)
+        invoke(_callback, static_cast<EventCustom*>(event));
+}
+
+}  // namespace engine

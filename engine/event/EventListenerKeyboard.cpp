@@ -1,0 +1,23 @@
+#include "engine/event/EventListenerKeyboard.h"
+
+namespace engine
+{
+
+EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+
+EventListenerKeyboard* EventListenerKeyboard::create()
+{
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+void EventListenerKeyboard::handleEvent(Event* event)
+{
+    auto* key = static_cast<EventKeyboard*>(event);
+    const KeyCallback& callback = key->isPressed() ? onKeyPressed : onKeyReleased;
+    if (callback)
+        invoke(callback, key->getKeyCode(), event);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Mouse buttons, movement and the wheel (desktop builds).
+#include <functional>
+
+#include "engine/event/EventListener.h"
+#include "engine/event/EventMouse.h"
+
+namespace engine
+{
+
+class EventListenerMouse : public EventListener
+{
+public:
+    using MouseCallback = std::function<void(EventMouse*)>;
+
+    static EventListenerMouse* create();
+
+    MouseCallback onMouseDown;
+    MouseCallback onMouseUp;
+    MouseCallback onMouseMove;
+    MouseCallback onMouseScroll;
+
+    void handleEvent(Event* event) override;
+
+protected:
+    EventListenerMouse();
+};
+
+}  // namespace engine
