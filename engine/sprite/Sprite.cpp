@@ -1,0 +1,269 @@
+#include "engine/sprite/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/node/NodeVisitor.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/texture/Texture2D.h"
+#include "engine/texture/TextureCache.h"
+
+namespace engine
+{
+
+template <class Init>
+static Sprite* make(Sprite* sprite, Init init)
+{
+    if (!init(sprite))
+    {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::create()
+{
+    Sprite* sprite = new Sprite();
+    return make(sprite, [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    return texture ? createWithTexture(texture) : nullptr;
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    return texture ? createWithTexture(texture, rect) : nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture)
+{
+    if (!texture)
+        return nullptr;
+    return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+{
+    if (!texture)
+        return nullptr;
+    Sprite* sprite = new Sprite();
+    return make(sprite, [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame)
+        return nullptr;
+    Sprite* sprite = new Sprite();
+    return make(sprite, [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame)
+    {
+        log("Sprite: no sprite frame named [%s]", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init()
+{
+    return initWithTexture(nullptr, Rect(), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+{
+    if (!Node::init())
+        return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    _unflippedOffset = Vec2();
+    setTexture(texture);
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+        return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture)
+{
+    if (_texture.get() != texture)
+        _texture = texture;
+    updateBlendFunc();
+    updateQuad();
+}
+
+void Sprite::setTexture(const std::string& file)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    setTexture(texture);
+    _unflippedOffset = Vec2();
+    setTextureRect(Rect(Vec2(), texture ? texture->getContentSize() : Size()));
+}
+
+void Sprite::setTextureRect(const Rect& rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
+{
+    _rect = rect;
+    _rectRotated = rotated;
+    setContentSize(untrimmedSize);
+    updateQuad();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame)
+        return;
+    _unflippedOffset = frame->getOffset();
+    if (frame->getTexture() != _texture.get())
+        setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& name)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame)
+    {
+        log("Sprite: no sprite frame named [%s]", name.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const
+{
+    return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, _contentSize);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
+{
+    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect &&
+           frame->isRotated() == _rectRotated && frame->getOffset() == _unflippedOffset;
+}
+
+void Sprite::setFlippedX(bool flipped)
+{
+    _flippedX = flipped;
+    updateQuad();
+}
+
+void Sprite::setFlippedY(bool flipped)
+{
+    _flippedY = flipped;
+    updateQuad();
+}
+
+void Sprite::setBlendFunc(const BlendFunc& blend)
+{
+    _blendFunc = blend;
+    _blendFuncCustom = true;
+}
+
+void Sprite::updateBlendFunc()
+{
+    if (_blendFuncCustom)
+        return;
+    bool premultiplied = !_texture || _texture->hasPremultipliedAlpha();
+    _blendFunc = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+void Sprite::setGLProgram(GLProgram* program)
+{
+    _program = program;
+}
+
+GLProgram* Sprite::getGLProgram() const
+{
+    return _program ? _program.get() : GLProgramCache::getInstance()->getDefaultProgram();
+}
+
+void Sprite::updateQuad()
+{
+    Vec2 relative(_flippedX ? -_unflippedOffset.x : _unflippedOffset.x,
+                  _flippedY ? -_unflippedOffset.y : _unflippedOffset.y);
+    _offsetPosition = relative + Vec2((_contentSize.width - _rect.size.width) / 2,
+                                      (_contentSize.height - _rect.size.height) / 2);
+    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    _quad.bl.position = Vec2(x1, y1);
+    _quad.br.position = Vec2(x2, y1);
+    _quad.tl.position = Vec2(x1, y2);
+    _quad.tr.position = Vec2(x2, y2);
+
+    float wide = _texture ? float(_texture->getPixelsWide()) : 0.f;
+    float high = _texture ? float(_texture->getPixelsHigh()) : 0.f;
+    if (wide <= 0.f || high <= 0.f)
+    {
+        _quad.bl.texCoord = _quad.br.texCoord = _quad.tl.texCoord = _quad.tr.texCoord = Vec2();
+        return;
+    }
+    // A rotated frame stands turned 90 degrees clockwise in the texture: the sprite's x runs down the
+    // texture's v axis and its y along the u axis.
+    float spanU = _rectRotated ? _rect.size.height : _rect.size.width;
+    float spanV = _rectRotated ? _rect.size.width : _rect.size.height;
+    float left = _rect.origin.x / wide, right = (_rect.origin.x + spanU) / wide;
+    float top = _rect.origin.y / high, bottom = (_rect.origin.y + spanV) / high;
+    if (_rectRotated)
+    {
+        if (_flippedX)
+            std::swap(top, bottom);
+        if (_flippedY)
+            std::swap(left, right);
+        _quad.bl.texCoord = Vec2(left, top);
+        _quad.br.texCoord = Vec2(left, bottom);
+        _quad.tl.texCoord = Vec2(right, top);
+        _quad.tr.texCoord = Vec2(right, bottom);
+    }
+    else
+    {
+        if (_flippedX)
+            std::swap(left, right);
+        if (_flippedY)
+            std::swap(top, bottom);
+        _quad.bl.texCoord = Vec2(left, bottom);
+        _quad.br.texCoord = Vec2(right, bottom);
+        _quad.tl.texCoord = Vec2(left, top);
+        _quad.tr.texCoord = Vec2(right, top);
+    }
+}
+
+Color4B Sprite::getQuadColor() const
+{
+    Color4B color(_displayedColor, _displayedOpacity);
+    if (_texture && _texture->hasPremultipliedAlpha())
+    {
+        color.r = uint8_t(color.r * _displayedOpacity / 255);
+        color.g = uint8_t(color.g * _displayedOpacity / 255);
+        color.b = uint8_t(color.b * _displayedOpacity / 255);
+    }
+    return color;
+}
+
+void Sprite::accept(NodeVisitor& visitor)
+{
+    visitor.visitSprite(*this);
+}
+
+}  // namespace engine
