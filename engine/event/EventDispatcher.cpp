@@ -127,9 +127,11 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type)
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
 {
-    detachAll([&eventName](const EventListener* listener) {
-        return listener->getType() == EventListener::Type::CUSTOM && listener->getEventName() == eventName;
-    });
+    detachAll(
+        [&eventName](const EventListener* listener) {
+            return listener->getType() == EventListener::Type::CUSTOM &&
+                   listener->getEventName() == eventName;
+        });
 }
 
 void EventDispatcher::removeAllEventListeners()
@@ -214,9 +216,8 @@ EventDispatcher::ListenerList EventDispatcher::ordered(const ListenerKey& key) c
                 runningNodes.push_back(listener->getAssociatedNode());
         }
     }
-    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        return a->getFixedPriority() < b->getFixedPriority();
-    };
+    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b)
+    { return a->getFixedPriority() < b->getFixedPriority(); };
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
     if (!runningNodes.empty())
@@ -224,14 +225,14 @@ EventDispatcher::ListenerList EventDispatcher::ordered(const ListenerKey& key) c
         Director* director = Director::getInstance();
         const Node* runningScene = director ? director->getRunningScene() : nullptr;
         auto ranks = SceneGraphOrder::rank(runningNodes, runningScene);
-        auto rankOf = [&ranks](const RefPtr<EventListener>& listener) {
+        auto rankOf = [&ranks](const RefPtr<EventListener>& listener)
+        {
             auto rank = ranks.find(listener->getAssociatedNode());
             // Listeners of stopped nodes hear nothing; they stay in the list so their touch claims can end.
             return rank == ranks.end() ? std::numeric_limits<size_t>::max() : rank->second;
         };
-        std::stable_sort(graph.begin(), graph.end(), [&rankOf](const auto& a, const auto& b) {
-            return rankOf(a) < rankOf(b);
-        });
+        std::stable_sort(graph.begin(), graph.end(),
+                         [&rankOf](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
     }
     ListenerList all = std::move(below);
     all.insert(all.end(), graph.begin(), graph.end());
@@ -272,7 +273,8 @@ void EventDispatcher::dispatchEvent(Event* event)
             dispatchToKey({EventListener::Type::MOUSE, ""}, event);
             break;
         case Event::Type::CUSTOM:
-            dispatchToKey({EventListener::Type::CUSTOM, static_cast<EventCustom*>(event)->getEventName()}, event);
+            dispatchToKey({EventListener::Type::CUSTOM, static_cast<EventCustom*>(event)->getEventName()},
+                          event);
             break;
     }
     event->setCurrentTarget(nullptr);
@@ -308,9 +310,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
     }
     if (unswallowed.empty())
         return;
-    callActive(allAtOnce, event, [&unswallowed, event](EventListener* listener) {
-        static_cast<EventListenerTouchAllAtOnce*>(listener)->handleTouches(unswallowed, event);
-    });
+    callActive(allAtOnce, event,
+               [&unswallowed, event](EventListener* listener)
+               { static_cast<EventListenerTouchAllAtOnce*>(listener)->handleTouches(unswallowed, event); });
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData)

@@ -7,7 +7,9 @@
 namespace engine
 {
 
-EventListener::EventListener(Type type, std::string eventName) : _type(type), _eventName(std::move(eventName)) {}
+EventListener::EventListener(Type type, std::string eventName) : _type(type), _eventName(std::move(eventName))
+{
+}
 
 bool EventListener::isActive() const
 {

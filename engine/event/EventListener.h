@@ -42,7 +42,8 @@ public:
     // Registered, enabled, not paused and, when bound to a node, the node is running.
     bool isActive() const;
 
-    // Called by the dispatcher with an event of this listener's kind (touch listeners have their own entries).
+    // Called by the dispatcher with an event of this listener's kind (touch listeners have their own
+    // entries).
     virtual void handleEvent(Event* event) {}
 
 protected:

@@ -15,23 +15,10 @@ EventListenerMouse* EventListenerMouse::create()
 void EventListenerMouse::handleEvent(Event* event)
 {
     auto* mouse = static_cast<EventMouse*>(event);
-    const MouseCallback* callback = nullptr;
-    switch (mouse->getMouseEventType())
-    {
-        case EventMouse::MouseEventType::DOWN:
-            callback = &onMouseDown;
-            break;
-        case EventMouse::MouseEventType::UP:
-            callback = &onMouseUp;
-            break;
-        case EventMouse::MouseEventType::MOVE:
-            callback = &onMouseMove;
-            break;
-        case EventMouse::MouseEventType::SCROLL:
-            callback = &onMouseScroll;
-            break;
-    }
-    if (callback && *callback)
+    // In the order of EventMouse::MouseEventType.
+    const MouseCallback* callbacks[] = {&onMouseDown, &onMouseUp, &onMouseMove, &onMouseScroll};
+    const MouseCallback* callback = callbacks[static_cast<int>(mouse->getMouseEventType())];
+    if (*callback)
         invoke(*callback, mouse);
 }
 

@@ -14,23 +14,11 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
 
 void EventListenerTouchAllAtOnce::handleTouches(const std::vector<Touch*>& touches, EventTouch* event)
 {
-    const TouchesCallback* callback = nullptr;
-    switch (event->getEventCode())
-    {
-        case EventTouch::EventCode::BEGAN:
-            callback = &onTouchesBegan;
-            break;
-        case EventTouch::EventCode::MOVED:
-            callback = &onTouchesMoved;
-            break;
-        case EventTouch::EventCode::ENDED:
-            callback = &onTouchesEnded;
-            break;
-        case EventTouch::EventCode::CANCELLED:
-            callback = &onTouchesCancelled;
-            break;
-    }
-    if (callback && *callback)
+    // In the order of EventTouch::EventCode.
+    const TouchesCallback* callbacks[] = {&onTouchesBegan, &onTouchesMoved, &onTouchesEnded,
+                                          &onTouchesCancelled};
+    const TouchesCallback* callback = callbacks[static_cast<int>(event->getEventCode())];
+    if (*callback)
         invoke(*callback, touches, event);
 }
 

@@ -56,7 +56,8 @@ bool EventListenerTouchOneByOne::handleTouch(Touch* touch, EventTouch* event, bo
             // The claim ends even when the listener is paused and hears nothing of it.
             if (!unclaim(touch))
                 return false;
-            auto& callback = event->getEventCode() == EventTouch::EventCode::ENDED ? onTouchEnded : onTouchCancelled;
+            auto& callback =
+                event->getEventCode() == EventTouch::EventCode::ENDED ? onTouchEnded : onTouchCancelled;
             if (active && callback)
                 invoke(callback, touch, event);
             return _swallowTouches;

@@ -9,6 +9,7 @@ namespace engine
 class EventMouse : public Event
 {
 public:
+    // Listeners index their callbacks by these values: keep the order.
     enum class MouseEventType
     {
         DOWN,

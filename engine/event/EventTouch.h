@@ -11,6 +11,7 @@ class Touch;
 class EventTouch : public Event
 {
 public:
+    // Listeners index their callbacks by these values: keep the order.
     enum class EventCode
     {
         BEGAN,

@@ -67,9 +67,9 @@ std::unordered_map<const Node*, size_t> SceneGraphOrder::rank(const std::vector<
         std::vector<const Node*> drawn;
         walk.visit(root, drawn);
         std::reverse(drawn.begin(), drawn.end());
-        std::stable_sort(drawn.begin(), drawn.end(), [](const Node* a, const Node* b) {
-            return a->getGlobalZOrder() > b->getGlobalZOrder();
-        });
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const Node* a, const Node* b)
+                         { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
         for (const Node* node : drawn)
             if (wanted.count(node))
                 ranks.emplace(node, ranks.size());

@@ -37,7 +37,8 @@ EventListenerTouchOneByOne* EventFixture::makeTracer(const std::string& name, bo
 {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallows);
-    listener->onTouchBegan = [this, name, claims](Touch*, Event*) {
+    listener->onTouchBegan = [this, name, claims](Touch*, Event*)
+    {
         _trace.push_back(name + ":began");
         return claims;
     };
@@ -55,8 +56,8 @@ EventListenerTouchOneByOne* EventFixture::traceTouches(Node* node, const std::st
     return listener;
 }
 
-EventListenerTouchOneByOne* EventFixture::traceTouchesFixed(int priority, const std::string& name, bool claims,
-                                                            bool swallows)
+EventListenerTouchOneByOne* EventFixture::traceTouchesFixed(int priority, const std::string& name,
+                                                            bool claims, bool swallows)
 {
     auto* listener = makeTracer(name, claims, swallows);
     dispatcher().addEventListenerWithFixedPriority(listener, priority);

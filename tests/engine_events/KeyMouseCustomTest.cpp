@@ -36,7 +36,8 @@ TEST_F(KeyMouseCustomTest, KeysArriveAsPressedAndReleasedWithTheirCode)
 {
     std::vector<std::pair<bool, Key>> got;
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [&got](Key code, Event* event) {
+    keys->onKeyPressed = [&got](Key code, Event* event)
+    {
         EXPECT_TRUE(static_cast<EventKeyboard*>(event)->isPressed());
         got.emplace_back(true, code);
     };
@@ -47,20 +48,24 @@ TEST_F(KeyMouseCustomTest, KeysArriveAsPressedAndReleasedWithTheirCode)
     input().keyReleased(Key::KEY_A);
     input().keyTyped(Key::KEY_ESCAPE);
 
-    EXPECT_EQ(got, (std::vector<std::pair<bool, Key>>{
-                       {true, Key::KEY_A}, {false, Key::KEY_A}, {true, Key::KEY_BACK}, {false, Key::KEY_BACK}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<bool, Key>>{
+                  {true, Key::KEY_A}, {false, Key::KEY_A}, {true, Key::KEY_BACK}, {false, Key::KEY_BACK}}));
 }
 
 TEST_F(KeyMouseCustomTest, MouseEventsCarryLocationButtonAndWheel)
 {
     Trace got;
-    auto describe = [&got](const char* what) {
-        return [&got, what](EventMouse* mouse) {
+    auto describe = [&got](const char* what)
+    {
+        return [&got, what](EventMouse* mouse)
+        {
             Vec2 p = mouse->getLocation(), d = mouse->getDelta();
-            got.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) +
-                          " d" + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)) + " b" +
-                          std::to_string(int(mouse->getMouseButton())) + " s" +
-                          std::to_string(int(mouse->getScrollX())) + "," + std::to_string(int(mouse->getScrollY())));
+            got.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," +
+                          std::to_string(int(p.y)) + " d" + std::to_string(int(d.x)) + "," +
+                          std::to_string(int(d.y)) + " b" + std::to_string(int(mouse->getMouseButton())) +
+                          " s" + std::to_string(int(mouse->getScrollX())) + "," +
+                          std::to_string(int(mouse->getScrollY())));
         };
     };
     auto* mouse = EventListenerMouse::create();
@@ -85,11 +90,14 @@ TEST_F(KeyMouseCustomTest, CustomEventsReachOnlyListenersOfTheirName)
 {
     Trace got;
     int payload = 42;
-    dispatcher().addCustomEventListener("wave_started", [&got, &payload](EventCustom* event) {
-        EXPECT_EQ(event->getUserData(), &payload);
-        got.push_back("wave:" + event->getEventName());
-    });
-    auto* scoped = EventListenerCustom::create("wave_started", [&got](EventCustom*) { got.push_back("node"); });
+    dispatcher().addCustomEventListener("wave_started",
+                                        [&got, &payload](EventCustom* event)
+                                        {
+                                            EXPECT_EQ(event->getUserData(), &payload);
+                                            got.push_back("wave:" + event->getEventName());
+                                        });
+    auto* scoped =
+        EventListenerCustom::create("wave_started", [&got](EventCustom*) { got.push_back("node"); });
     dispatcher().addEventListenerWithSceneGraphPriority(scoped, _scene);
     dispatcher().addCustomEventListener("other", [&got](EventCustom*) { got.push_back("other"); });
 
@@ -131,7 +139,8 @@ TEST_F(KeyMouseCustomTest, RemovingByTypeLeavesTheOtherKinds)
 TEST_F(KeyMouseCustomTest, DisabledListenerIsSkipped)
 {
     int calls = 0;
-    EventListenerCustom* listener = dispatcher().addCustomEventListener("x", [&calls](EventCustom*) { ++calls; });
+    EventListenerCustom* listener =
+        dispatcher().addCustomEventListener("x", [&calls](EventCustom*) { ++calls; });
     listener->setEnabled(false);
     dispatcher().dispatchCustomEvent("x");
     listener->setEnabled(true);

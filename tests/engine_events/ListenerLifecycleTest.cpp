@@ -116,7 +116,8 @@ TEST_F(ListenerLifecycleTest, ListenerAddedInACallbackHearsFromTheNextEvent)
 {
     Node* node = addNode(_scene, "node");
     auto* adder = EventListenerTouchOneByOne::create();
-    adder->onTouchBegan = [this, node](Touch*, Event*) {
+    adder->onTouchBegan = [this, node](Touch*, Event*)
+    {
         _trace.push_back("adder:began");
         if (dispatcher().getListenerCount() == 1)
             traceTouches(node, "late");
@@ -132,7 +133,8 @@ TEST_F(ListenerLifecycleTest, ListenerRemovedInACallbackIsNotCalledAgain)
 {
     EventListenerTouchOneByOne* victim = traceTouches(_scene, "victim", true);
     auto* remover = EventListenerTouchOneByOne::create();
-    remover->onTouchBegan = [this, victim](Touch*, Event*) {
+    remover->onTouchBegan = [this, victim](Touch*, Event*)
+    {
         _trace.push_back("remover:began");
         dispatcher().removeEventListener(victim);
         return false;
@@ -146,7 +148,8 @@ TEST_F(ListenerLifecycleTest, ListenerRemovedInACallbackIsNotCalledAgain)
 TEST_F(ListenerLifecycleTest, ClaimerRemovedMidTouchHearsNoEnd)
 {
     EventListenerTouchOneByOne* claimer = traceTouches(_scene, "claimer", true);
-    claimer->onTouchMoved = [this, claimer](Touch*, Event*) {
+    claimer->onTouchMoved = [this, claimer](Touch*, Event*)
+    {
         _trace.push_back("claimer:moved");
         dispatcher().removeEventListener(claimer);
     };
@@ -175,12 +178,15 @@ TEST_F(ListenerLifecycleTest, ListenerMayRemoveItselfAndDie)
 {
     int calls = 0;
     EventListenerCustom* once = nullptr;
-    once = dispatcher().addCustomEventListener("ping", [this, &calls, &once](EventCustom*) {
-        ++calls;
-        // The dispatcher holds the last retain once the pool is drained; dispatch keeps it alive here.
-        dispatcher().removeEventListener(once);
-        EXPECT_FALSE(once->isRegistered());
-    });
+    once = dispatcher().addCustomEventListener("ping",
+                                               [this, &calls, &once](EventCustom*)
+                                               {
+                                                   ++calls;
+                                                   // The dispatcher holds the last retain once the pool is
+                                                   // drained; dispatch keeps it alive here.
+                                                   dispatcher().removeEventListener(once);
+                                                   EXPECT_FALSE(once->isRegistered());
+                                               });
     AutoreleasePool::shared().clear();
     int64_t alive = Ref::aliveCount();
 
@@ -201,7 +207,8 @@ TEST_F(ListenerLifecycleTest, NodeRemovedInsideItsOwnCallbackLivesUntilTheCallba
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this, node, &destroyed](Touch*, Event*) {
+    listener->onTouchEnded = [this, node, &destroyed](Touch*, Event*)
+    {
         node->removeFromParent();
         EXPECT_FALSE(destroyed);
         EXPECT_EQ(node->value, 7);
@@ -224,7 +231,8 @@ TEST_F(ListenerLifecycleTest, CallbackDestroyingALaterNodeSkipsIt)
     AutoreleasePool::shared().clear();
     traceTouches(lower, "lower");
     auto* killer = EventListenerTouchOneByOne::create();
-    killer->onTouchBegan = [this, lower](Touch*, Event*) {
+    killer->onTouchBegan = [this, lower](Touch*, Event*)
+    {
         _trace.push_back("killer:began");
         lower->removeFromParent();
         return false;
@@ -239,7 +247,8 @@ TEST_F(ListenerLifecycleTest, NestedDispatchFromACallback)
 {
     dispatcher().addCustomEventListener("inner", [this](EventCustom*) { _trace.push_back("inner"); });
     auto* outer = EventListenerTouchOneByOne::create();
-    outer->onTouchBegan = [this](Touch*, Event*) {
+    outer->onTouchBegan = [this](Touch*, Event*)
+    {
         _trace.push_back("outer");
         dispatcher().dispatchCustomEvent("inner");
         return false;

@@ -86,7 +86,8 @@ TEST_F(ListenerOrderTest, FixedPrioritiesSurroundTheSceneGraph)
     traceTouchesFixed(-7, "m7");
     traceTouchesFixed(1, "p1b");
 
-    EXPECT_EQ(beganOrder(), (Trace{"m7:began", "m1:began", "graph:began", "p1a:began", "p1b:began", "p5:began"}));
+    EXPECT_EQ(beganOrder(),
+              (Trace{"m7:began", "m1:began", "graph:began", "p1a:began", "p1b:began", "p5:began"}));
 }
 
 TEST_F(ListenerOrderTest, ListenersOfOneNodeKeepRegistrationOrder)
@@ -116,7 +117,8 @@ TEST_F(ListenerOrderTest, KeyboardFollowsTheSameOrderAndReachesEveryone)
     for (Node* node : {a, b})
     {
         auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [this, node](EventKeyboard::KeyCode, Event* event) {
+        keys->onKeyReleased = [this, node](EventKeyboard::KeyCode, Event* event)
+        {
             EXPECT_EQ(event->getCurrentTarget(), node);
             _trace.push_back(node->getName());
         };

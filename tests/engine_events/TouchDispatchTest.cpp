@@ -24,10 +24,10 @@ protected:
     EventListenerTouchAllAtOnce* traceAllAtOnce(Node* node, const std::string& name)
     {
         auto* listener = EventListenerTouchAllAtOnce::create();
-        auto trace = [this, name](const char* phase) {
-            return [this, name, phase](const std::vector<Touch*>& touches, Event*) {
-                _trace.push_back(name + ":" + phase + "(" + std::to_string(touches.size()) + ")");
-            };
+        auto trace = [this, name](const char* phase)
+        {
+            return [this, name, phase](const std::vector<Touch*>& touches, Event*)
+            { _trace.push_back(name + ":" + phase + "(" + std::to_string(touches.size()) + ")"); };
         };
         listener->onTouchesBegan = trace("began");
         listener->onTouchesMoved = trace("moved");
@@ -85,11 +85,13 @@ TEST_F(TouchDispatchTest, TouchCarriesPreviousAndStartLocations)
 {
     std::vector<std::vector<Vec2>> seen;  // location, previous, start, delta per callback
     auto* listener = EventListenerTouchOneByOne::create();
-    auto record = [&seen](Touch* touch, Event*) {
+    auto record = [&seen](Touch* touch, Event*)
+    {
         seen.push_back({touch->getLocation(), touch->getPreviousLocation(), touch->getStartLocation(),
                         touch->getDelta()});
     };
-    listener->onTouchBegan = [record](Touch* touch, Event* event) {
+    listener->onTouchBegan = [record](Touch* touch, Event* event)
+    {
         record(touch, event);
         return true;
     };
@@ -135,10 +137,10 @@ TEST_F(TouchDispatchTest, EachFingerGoesToItsOwnClaimer)
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);
         bool isLeft = node == left;
-        listener->onTouchBegan = [isLeft](Touch* touch, Event*) { return (touch->getLocation().x < 100) == isLeft; };
-        listener->onTouchMoved = [&got, node](Touch* touch, Event*) {
-            got.push_back(node->getName() + std::to_string(touch->getId()));
-        };
+        listener->onTouchBegan = [isLeft](Touch* touch, Event*)
+        { return (touch->getLocation().x < 100) == isLeft; };
+        listener->onTouchMoved = [&got, node](Touch* touch, Event*)
+        { got.push_back(node->getName() + std::to_string(touch->getId())); };
         dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
     }
 
@@ -170,7 +172,8 @@ TEST_F(TouchDispatchTest, StopPropagationEndsTheDispatch)
     traceAllAtOnce(_scene, "all");
     traceTouches(_scene, "low");
     auto* stopper = EventListenerTouchOneByOne::create();
-    stopper->onTouchBegan = [this](Touch*, Event* event) {
+    stopper->onTouchBegan = [this](Touch*, Event* event)
+    {
         _trace.push_back("stopper:began");
         event->stopPropagation();
         return false;
@@ -199,7 +202,8 @@ TEST_F(TouchDispatchTest, CurrentTargetIsTheListenersNode)
     Node* node = addNode(_scene, "node");
     std::vector<Node*> targets;
     auto* bound = EventListenerTouchOneByOne::create();
-    bound->onTouchBegan = [&targets](Touch*, Event* event) {
+    bound->onTouchBegan = [&targets](Touch*, Event* event)
+    {
         targets.push_back(event->getCurrentTarget());
         return false;
     };
@@ -221,7 +225,8 @@ TEST_F(TouchDispatchTest, FramePixelsAreConvertedWithTheView)
     Director::getInstance()->setView(std::move(view));
     Vec2 began, ended;
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&began](Touch* touch, Event*) {
+    listener->onTouchBegan = [&began](Touch* touch, Event*)
+    {
         began = touch->getLocation();
         return true;
     };
