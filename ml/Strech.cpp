@@ -7,6 +7,7 @@
 
 #include "engine/node/Node.h"
 #include "ml/Log.h"
+#include "ml/ParamCollection.h"
 #include "ml/StrechKeeper.h"
 
 namespace
@@ -29,36 +30,25 @@ std::optional<Strech::Mode> findMode(std::string_view text)
     return std::nullopt;
 }
 
-// The limits "key:value,key:value"; the single-axis keys first, then "max" and "min" for both axes.
-void readLimits(std::string_view params, Strech& strech, const std::string& whole)
+// The single-axis limits first, then "max" and "min" for both axes.
+void readLimits(const std::string& text, Strech& strech, const std::string& whole)
 {
-    float* const singles[] = {&strech.maxScaleX, &strech.maxScaleY, &strech.minScaleX, &strech.minScaleY};
-    static constexpr std::string_view kSingleKeys[] = {"maxx", "maxu", "minx", "miny"};
-    std::optional<float> both[2];
-    while (!params.empty())
-    {
-        size_t comma = params.find(',');
-        std::string_view item = params.substr(0, comma);
-        params = comma == std::string_view::npos ? std::string_view() : params.substr(comma + 1);
-        size_t colon = item.find(':');
-        std::string_view key = item.substr(0, colon);
-        std::string value(colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1));
-        std::replace(value.begin(), value.end(), '\x01', ',');
-        if (key.empty())
-            continue;
-        auto single = std::find(std::begin(kSingleKeys), std::end(kSingleKeys), key);
-        if (single != std::end(kSingleKeys))
-            *singles[single - std::begin(kSingleKeys)] = strToFloat(value);
-        else if (key == "max" || key == "min")
-            both[key == "min"] = strToFloat(value);
-        else
-            log_once("strToStrech: unknown limit [%.*s] in [%s] (known: maxx, maxu, minx, miny, max, min)",
-                     static_cast<int>(key.size()), key.data(), whole.c_str());
-    }
-    if (both[0])
-        strech.maxScaleX = strech.maxScaleY = *both[0];
-    if (both[1])
-        strech.minScaleX = strech.minScaleY = *both[1];
+    const ParamCollection params(text);
+    const std::pair<const char*, float*> keys[] = {
+        {"maxx", &strech.maxScaleX}, {"maxu", &strech.maxScaleY}, {"minx", &strech.minScaleX},
+        {"miny", &strech.minScaleY}, {"max", &strech.maxScaleX},  {"min", &strech.minScaleX},
+    };
+    for (const auto& [key, limit] : keys)
+        if (params.isExist(key))
+            *limit = strToFloat(params.get(key));
+    if (params.isExist("max"))
+        strech.maxScaleY = strech.maxScaleX;
+    if (params.isExist("min"))
+        strech.minScaleY = strech.minScaleX;
+    for (const auto& [key, value] : params)
+        if (std::none_of(std::begin(keys), std::end(keys), [&key](const auto& k) { return key == k.first; }))
+            log_once("strToStrech: unknown limit [%s] in [%s] (known: maxx, maxu, minx, miny, max, min)",
+                     key.c_str(), whole.c_str());
 }
 
 // The limits apply to the magnitude; the sign is the one the node had.
@@ -102,7 +92,7 @@ Strech strToStrech(const std::string& text)
     if (lb != std::string_view::npos)
     {
         const size_t end = rb == std::string_view::npos || rb < lb ? view.size() : rb;
-        readLimits(view.substr(lb + 1, end - lb - 1), strech, text);
+        readLimits(text.substr(lb + 1, end - lb - 1), strech, text);
     }
     strech.size = strToSize(std::string(sizeText));
     std::optional<Strech::Mode> mode = findMode(modeText);
