@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target game
-exec ./build/game/game "$@"
+exec ./build/app/game "$@"

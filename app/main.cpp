@@ -1,0 +1,134 @@
+// The game executable: a window where there is a display, headless where there is none.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/BackendChoice.h"
+#include "app/SceneReport.h"
+#include "engine/base/Log.h"
+#include "engine/director/Backend.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+
+namespace
+{
+
+struct Options
+{
+    bool headless = false;
+    long frames = -1;  // -1: until the window closes (headless: a short demo run)
+    std::string screenshot;
+    std::string resources;
+    std::string writable;
+    long seed = 0;
+    bool fullscreen = false;
+};
+
+void printHelp()
+{
+    std::printf(
+        "usage: game [options]\n"
+        "  --headless          run without a window (also chosen when there is no display)\n"
+        "  --frames N          stop after N frames of 1/60 s\n"
+        "  --screenshot FILE   render the first screen to a PNG file and exit\n"
+        "  --resources DIR     the resource folder (default: the build's resources/)\n"
+        "  --writable DIR      where the player record and the log are kept\n"
+        "  --seed N            seed of the random generator (default: the current time)\n"
+        "  --fullscreen        start in full screen\n"
+        "  --help              this text\n");
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h")
+        {
+            printHelp();
+            std::exit(0);
+        }
+        else if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--fullscreen")
+            options.fullscreen = true;
+        else if (arg == "--frames" && value(text))
+            options.frames = std::strtol(text.c_str(), nullptr, 10);
+        else if (arg == "--seed" && value(text))
+            options.seed = std::strtol(text.c_str(), nullptr, 10);
+        else if (arg == "--screenshot" && value(options.screenshot))
+            ;
+        else if (arg == "--resources" && value(options.resources))
+            ;
+        else if (arg == "--writable" && value(options.writable))
+            ;
+        else
+        {
+            std::fprintf(stderr, "game: unknown or incomplete option [%s]; see --help\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+        return 2;
+    if (options.resources.empty())
+    {
+        const char* env = std::getenv("TD_RESOURCES");
+        options.resources = env ? env : TD_DEFAULT_RESOURCES;
+    }
+    if (!options.writable.empty())
+        engine::FileUtils::getInstance()->setWritablePath(options.writable);
+    g_isFullscreenMode = options.fullscreen;
+
+    bool wantWindow = !options.headless;
+    std::unique_ptr<engine::Backend> backend = chooseBackend(wantWindow, !options.screenshot.empty());
+    bool headless = backend->isHeadless();
+    if (headless && wantWindow)
+        engine::log("game: no display available: running headless (see --help)");
+    engine::Director::getInstance()->setBackend(std::move(backend));
+
+    AppDelegate app;
+    app.setRandomSeed(options.seed);
+    app.setResourceRoot(options.resources);
+    if (!app.applicationDidFinishLaunching())
+        return 1;
+    registerLifecycle(app);
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!options.screenshot.empty())
+    {
+        // A few frames so that the first screen has entered and laid itself out.
+        director->run(options.frames > 0 ? options.frames : 3, false);
+        bool saved = director->getBackend()->saveScreenshot(options.screenshot);
+        if (!saved)
+            engine::log("game: no screenshot written to [%s]: %s", options.screenshot.c_str(),
+                        headless ? "headless runs draw nothing" : "the frame could not be read back");
+        engine::Director::resetInstance();
+        return saved ? 0 : 1;
+    }
+    long frames = options.frames;
+    if (headless && frames < 0)
+        frames = 120;
+    director->run(frames < 0 ? 0 : frames, !headless);
+    if (headless)
+        reportScene(director->getRunningScene(), frames, director->getTotalFrames());
+    engine::Director::resetInstance();
+    return 0;
+}
