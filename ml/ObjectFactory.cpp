@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Node.h"
+#include "engine/sprite/Sprite.h"
 
 Factory::Factory()
 {
@@ -13,6 +14,7 @@ Factory::Factory()
 void Factory::bookFrameworkTypes()
 {
     book<engine::Node>("node");
+    book<engine::Sprite>("sprite");
     book<engine::Layer>("layer");
 }
 

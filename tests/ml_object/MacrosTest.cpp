@@ -28,6 +28,12 @@ struct ExpansionCase
     const char* expected;
 };
 
+void PrintTo(const ExpansionCase& c, std::ostream* os)
+{
+    *os << "[" << c.text << "]";
+}
+
+
 class MacrosExpansion : public MacrosTest, public ::testing::WithParamInterface<ExpansionCase>
 {
 };

@@ -4,6 +4,7 @@
 
 #include "engine/node/Layer.h"
 #include "engine/node/Node.h"
+#include "engine/sprite/Sprite.h"
 #include "tests/support/TestSupport.h"
 
 namespace
@@ -41,6 +42,8 @@ TEST_F(FactoryTest, BuildsTheBookedEngineTypes)
     IntrusivePtr<engine::Node> node = factory.build<engine::Node>("node");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Layer*>(node.ptr()), nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(node.ptr()), nullptr);
+    EXPECT_NE(factory.build<engine::Sprite>("sprite"), nullptr);
     EXPECT_NE(factory.build<engine::Layer>("layer"), nullptr);
 }
 

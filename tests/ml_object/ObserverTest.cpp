@@ -42,6 +42,12 @@ struct SequenceCase
     const char* expected;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os)
+{
+    *os << (c.subjectListening ? "listening, " : "new, ") << "changes [" << c.changes << "]";
+}
+
+
 class ObServerSequence : public ObServerTest, public ::testing::WithParamInterface<SequenceCase>
 {
 };

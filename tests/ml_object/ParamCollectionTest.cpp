@@ -14,6 +14,15 @@ struct ParseCase
     std::map<std::string, std::string> expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << "[";
+    for (const char* p = c.text; *p; ++p)
+        *os << (*p == '\x01' ? std::string("\\x01") : std::string(1, *p));
+    *os << "]";
+}
+
+
 class ParamCollectionParse : public ::testing::TestWithParam<ParseCase>
 {
 };
