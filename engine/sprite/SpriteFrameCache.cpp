@@ -208,13 +208,16 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
 
 void SpriteFrameCache::removeUnusedSpriteFrames()
 {
-    // A frame under several names (aliases) is held once per name.
+    // A frame under several names (aliases) is held once per name; decide before releasing any.
     std::map<SpriteFrame*, unsigned> names;
     for (const auto& [name, frame] : _frames)
         ++names[frame.get()];
-    std::erase_if(_frames, [&names](const auto& entry) {
-        return entry.second->getReferenceCount() == names[entry.second.get()];
-    });
+    std::vector<std::string> unused;
+    for (const auto& [name, frame] : _frames)
+        if (frame->getReferenceCount() == names[frame.get()])
+            unused.push_back(name);
+    for (const std::string& name : unused)
+        _frames.erase(name);
     pruneSheets();
 }
 
