@@ -3,8 +3,8 @@
 namespace engine::shaders
 {
 
-#define TD_FRAGMENT_PRELUDE \
-    "#ifdef GL_ES\n"        \
+#define TD_FRAGMENT_PRELUDE      \
+    "#ifdef GL_ES\n"             \
     "precision mediump float;\n" \
     "#endif\n"
 

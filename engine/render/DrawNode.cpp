@@ -89,7 +89,8 @@ Rect DrawNode::getShapesBoundingBox() const
     Rect box;
     for (const Shape& shape : _shapes)
     {
-        float grow = shape.kind == Kind::DOT || shape.kind == Kind::SEGMENT ? shape.radius : shape.borderWidth;
+        float grow =
+            shape.kind == Kind::DOT || shape.kind == Kind::SEGMENT ? shape.radius : shape.borderWidth;
         for (const Vec2& p : shape.points)
         {
             Rect r(p.x - grow, p.y - grow, 2 * grow, 2 * grow);

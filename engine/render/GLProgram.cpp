@@ -49,7 +49,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const s
     std::string fragmentSource = readSource(fragmentFile);
     if (fragmentSource.empty())
         return nullptr;
-    std::string name = stem(vertexFile) == stem(fragmentFile) ? stem(vertexFile) : vertexFile + "+" + fragmentFile;
+    std::string name =
+        stem(vertexFile) == stem(fragmentFile) ? stem(vertexFile) : vertexFile + "+" + fragmentFile;
     GLProgram* program = createWithByteArrays(vertexSource, fragmentSource, name);
     program->_vertexFile = vertexFile;
     program->_fragmentFile = fragmentFile;

@@ -34,7 +34,8 @@ static const BuiltinProgram* findBuiltin(const std::string& name)
     using namespace shaders;
     static const BuiltinProgram builtins[] = {
         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, kPositionTextureColorVert, kPositionTextureColorFrag},
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, kPositionTextureColorVert, kPositionTextureA8ColorFrag},
+        {GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, kPositionTextureColorVert,
+         kPositionTextureA8ColorFrag},
         {GLProgram::SHADER_NAME_POSITION_COLOR, kPositionColorVert, kPositionColorFrag},
         {GLProgram::SHADER_NAME_GRAYSCALE, kPositionTextureColorVert, kGrayscaleFrag},
         {GLProgram::SHADER_NAME_BLUR, kPositionTextureColorVert, kBlurFrag},

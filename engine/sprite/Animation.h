@@ -19,7 +19,8 @@ public:
     // Each frame for one unit of `delayPerUnit` seconds.
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops = 1);
-    static Animation* create(const std::vector<AnimationFrame*>& frames, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<AnimationFrame*>& frames, float delayPerUnit,
+                             unsigned loops = 1);
     Animation* clone() const;
 
     // One more frame of one delay unit.

@@ -95,7 +95,8 @@ Color4B ProgressTimer::getVertexColor() const
 TexturedQuad ProgressTimer::quadOf(const Vec2& lo, const Vec2& hi) const
 {
     const TexturedQuad& sprite = _sprite->getQuad();
-    return TexturedQuad{sprite.at(lo), sprite.at(Vec2(hi.x, lo.y)), sprite.at(Vec2(lo.x, hi.y)), sprite.at(hi)};
+    return TexturedQuad{sprite.at(lo), sprite.at(Vec2(hi.x, lo.y)), sprite.at(Vec2(lo.x, hi.y)),
+                        sprite.at(hi)};
 }
 
 std::vector<TexturedQuad> ProgressTimer::getBarQuads() const
@@ -106,7 +107,8 @@ std::vector<TexturedQuad> ProgressTimer::getBarQuads() const
     // Per axis the bar covers a band of length (1 - rate) + fraction * rate around the midpoint, pushed
     // back inside the sprite where it would stick out.
     float fraction = _percentage / 100.f;
-    auto band = [fraction](float mid, float rate, float& lo, float& hi) {
+    auto band = [fraction](float mid, float rate, float& lo, float& hi)
+    {
         float length = (1.f - rate) + fraction * rate;
         lo = std::clamp(mid - length / 2, 0.f, 1.f - length);
         hi = lo + length;
@@ -114,7 +116,8 @@ std::vector<TexturedQuad> ProgressTimer::getBarQuads() const
     Vec2 lo, hi;
     band(_midpoint.x, _barChangeRate.x, lo.x, hi.x);
     band(_midpoint.y, _barChangeRate.y, lo.y, hi.y);
-    auto add = [&](Vec2 a, Vec2 b) {
+    auto add = [&](Vec2 a, Vec2 b)
+    {
         if (b.x - a.x > 0.f && b.y - a.y > 0.f)
             quads.push_back(quadOf(a, b));
     };
@@ -178,7 +181,8 @@ std::vector<TexturedVertex> ProgressTimer::getRadialFan() const
         if (angle > from && angle < to)
             corners.push_back(Corner{angle, q});
     }
-    std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
+    std::sort(corners.begin(), corners.end(),
+              [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
 
     const TexturedQuad& quad = _sprite->getQuad();
     fan.push_back(quad.at(c));

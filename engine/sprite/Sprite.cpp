@@ -154,7 +154,8 @@ void Sprite::setSpriteFrame(const std::string& name)
 
 SpriteFrame* Sprite::getSpriteFrame() const
 {
-    return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, _contentSize);
+    return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset,
+                                          _contentSize);
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const

@@ -21,8 +21,8 @@ class SpriteFrame : public Ref
 public:
     // The whole rectangle as the frame, untrimmed and unrotated.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     // The texture of the image file (TextureCache); null when it cannot be loaded.
     static SpriteFrame* create(const std::string& file, const Rect& rect);
     SpriteFrame* clone() const;

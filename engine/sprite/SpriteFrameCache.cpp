@@ -81,15 +81,16 @@ static bool framesFitTexture(const SpriteSheetParser& parser, const Texture2D& t
         if (f.rect.origin.x + w > texture.getPixelsWide() + slack ||
             f.rect.origin.y + h > texture.getPixelsHigh() + slack)
         {
-            error = "frame '" + f.name + "' lies outside its " + std::to_string(texture.getPixelsWide()) + "x" +
-                    std::to_string(texture.getPixelsHigh()) + " texture";
+            error = "frame '" + f.name + "' lies outside its " + std::to_string(texture.getPixelsWide()) +
+                    "x" + std::to_string(texture.getPixelsHigh()) + " texture";
             return false;
         }
     }
     return true;
 }
 
-bool SpriteFrameCache::addFromSheet(const std::string& plist, Texture2D* texture, const std::string& textureFile)
+bool SpriteFrameCache::addFromSheet(const std::string& plist, Texture2D* texture,
+                                    const std::string& textureFile)
 {
     std::string fullPlist = sheetKey(plist);
     if (fullPlist.empty())
@@ -102,13 +103,15 @@ bool SpriteFrameCache::addFromSheet(const std::string& plist, Texture2D* texture
     SpriteSheetParser parser;
     if (!parser.parse(FileUtils::getInstance()->getValueMapFromFile(fullPlist)))
     {
-        log("SpriteFrameCache: malformed sprite sheet [%s]: %s", fullPlist.c_str(), parser.getError().c_str());
+        log("SpriteFrameCache: malformed sprite sheet [%s]: %s", fullPlist.c_str(),
+            parser.getError().c_str());
         return false;
     }
     RefPtr<Texture2D> sheetTexture = texture;
     if (!sheetTexture)
     {
-        std::string path = textureFile.empty() ? sheetTexturePath(fullPlist, parser.getTextureFileName()) : textureFile;
+        std::string path =
+            textureFile.empty() ? sheetTexturePath(fullPlist, parser.getTextureFileName()) : textureFile;
         sheetTexture = TextureCache::getInstance()->addImage(path);
         if (!sheetTexture)
         {
@@ -165,10 +168,12 @@ bool SpriteFrameCache::stillLoaded(const Loaded& loaded) const
 
 void SpriteFrameCache::pruneSheets()
 {
-    std::erase_if(_sheets, [this](const auto& sheet) {
-        return std::none_of(sheet.second.begin(), sheet.second.end(),
-                            [this](const Loaded& loaded) { return stillLoaded(loaded); });
-    });
+    std::erase_if(_sheets,
+                  [this](const auto& sheet)
+                  {
+                      return std::none_of(sheet.second.begin(), sheet.second.end(),
+                                          [this](const Loaded& loaded) { return stillLoaded(loaded); });
+                  });
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)

@@ -42,7 +42,10 @@ public:
     }
 
     // "{a,b}"
-    bool pair(float& a, float& b) { return expect('{') && number(a) && expect(',') && number(b) && expect('}'); }
+    bool pair(float& a, float& b)
+    {
+        return expect('{') && number(a) && expect(',') && number(b) && expect('}');
+    }
     bool atEnd() const { return _pos == _text.size(); }
 
 private:
@@ -133,7 +136,7 @@ bool SpriteSheetParser::parse(const ValueMap& root)
 
 bool SpriteSheetParser::parseFrame(const std::string& name, const ValueMap& dict, Frame& frame)
 {
-    bool ok = _format == 0 ? parseFormat0(name, dict, frame)
+    bool ok = _format == 0   ? parseFormat0(name, dict, frame)
               : _format == 3 ? parseFormat3(name, dict, frame)
                              : parseFormat12(name, dict, frame);
     if (!ok)
@@ -156,7 +159,8 @@ bool SpriteSheetParser::parseFormat0(const std::string& name, const ValueMap& di
     const Value* h = find(dict, "height");
     if (!x || !y || !w || !h)
         return fail("frame '" + name + "' lacks x, y, width or height");
-    auto number = [&](const char* key) {
+    auto number = [&](const char* key)
+    {
         const Value* v = find(dict, key);
         return v ? v->asFloat() : 0.f;
     };
@@ -176,7 +180,8 @@ bool SpriteSheetParser::parseFormat12(const std::string& name, const ValueMap& d
         return fail("frame '" + name + "' has a bad \"frame\" '" + rect->asString() + "'");
     if (const Value* offset = find(dict, "offset"); offset && !parseVec2(offset->asString(), frame.offset))
         return fail("frame '" + name + "' has a bad \"offset\" '" + offset->asString() + "'");
-    if (const Value* size = find(dict, "sourceSize"); size && !parseSize(size->asString(), frame.originalSize))
+    if (const Value* size = find(dict, "sourceSize");
+        size && !parseSize(size->asString(), frame.originalSize))
         return fail("frame '" + name + "' has a bad \"sourceSize\" '" + size->asString() + "'");
     if (const Value* rotated = find(dict, "rotated"))
         frame.rotated = rotated->asBool();
@@ -192,7 +197,8 @@ bool SpriteSheetParser::parseFormat3(const std::string& name, const ValueMap& di
         return fail("frame '" + name + "' has a bad \"textureRect\" '" + rect->asString() + "'");
     if (const Value* size = find(dict, "spriteSize"); size && !parseSize(size->asString(), frame.rect.size))
         return fail("frame '" + name + "' has a bad \"spriteSize\" '" + size->asString() + "'");
-    if (const Value* offset = find(dict, "spriteOffset"); offset && !parseVec2(offset->asString(), frame.offset))
+    if (const Value* offset = find(dict, "spriteOffset");
+        offset && !parseVec2(offset->asString(), frame.offset))
         return fail("frame '" + name + "' has a bad \"spriteOffset\" '" + offset->asString() + "'");
     if (const Value* size = find(dict, "spriteSourceSize");
         size && !parseSize(size->asString(), frame.originalSize))

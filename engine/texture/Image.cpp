@@ -99,7 +99,8 @@ bool Image::readJpegHeader(const uint8_t* data, size_t size)
         uint32_t length = readBigEndian16(data + pos);
         if (length < 2)
             return false;
-        bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        bool frameHeader =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frameHeader)
         {
             // length, precision, height, width
@@ -197,7 +198,8 @@ static bool endsWith(const std::string& text, const char* suffix)
     return true;
 }
 
-bool Image::writeImageFile(const std::string& fullPath, const uint8_t* rgba, int width, int height, bool keepAlpha)
+bool Image::writeImageFile(const std::string& fullPath, const uint8_t* rgba, int width, int height,
+                           bool keepAlpha)
 {
     if (rgba == nullptr || !validDimensions(uint32_t(width), uint32_t(height)))
         return false;

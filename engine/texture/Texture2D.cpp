@@ -46,7 +46,7 @@ static Texture2D::PixelFormat formatFor(bool hasAlpha)
     if (hasAlpha)
         return alphaFormat;
     return Texture2D::bitsPerPixel(alphaFormat) == 16 ? Texture2D::PixelFormat::RGB565
-                                                       : Texture2D::PixelFormat::RGB888;
+                                                      : Texture2D::PixelFormat::RGB888;
 }
 
 Texture2D* Texture2D::createWithImage(Image& image, const std::string& path)
@@ -105,7 +105,8 @@ const std::vector<uint8_t>* Texture2D::getPixels()
     if (!_fromFile || _decodeFailed)
         return nullptr;
     Image image;
-    if (!image.initWithFile(_path, true) || image.getWidth() != _pixelsWide || image.getHeight() != _pixelsHigh)
+    if (!image.initWithFile(_path, true) || image.getWidth() != _pixelsWide ||
+        image.getHeight() != _pixelsHigh)
     {
         log("Texture2D: cannot decode image [%s]", _path.c_str());
         _decodeFailed = true;

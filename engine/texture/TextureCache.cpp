@@ -210,7 +210,8 @@ void TextureCache::deliverDue()
     // One at a time: a callback may add requests (due in a later frame) or cancel others.
     for (;;)
     {
-        auto due = std::find_if(_ready.begin(), _ready.end(), [now](const Ready& r) { return r.frame != now; });
+        auto due =
+            std::find_if(_ready.begin(), _ready.end(), [now](const Ready& r) { return r.frame != now; });
         if (due == _ready.end())
             return;
         Ready ready = std::move(*due);

@@ -38,8 +38,8 @@ protected:
     {
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_TRUE(got[i].equals(want[i], 1e-3f))
-                << "point " << i << ": " << got[i].x << "," << got[i].y << " want " << want[i].x << "," << want[i].y;
+            EXPECT_TRUE(got[i].equals(want[i], 1e-3f)) << "point " << i << ": " << got[i].x << "," << got[i].y
+                                                       << " want " << want[i].x << "," << want[i].y;
     }
 
     ProgressTimer* timer = nullptr;

@@ -29,15 +29,17 @@ class RenderTest : public MediaTest
 
 TEST_F(RenderTest, BuiltinProgramsAreGles2Sources)
 {
-    for (const char* name : {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR,
-                             GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, GLProgram::SHADER_NAME_GRAYSCALE,
-                             GLProgram::SHADER_NAME_BLUR})
+    for (const char* name :
+         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, GLProgram::SHADER_NAME_GRAYSCALE,
+          GLProgram::SHADER_NAME_BLUR})
     {
         SCOPED_TRACE(name);
         GLProgram* program = GLProgramCache::getInstance()->getGLProgram(name);
         ASSERT_NE(program, nullptr);
         EXPECT_EQ(program->getName(), name);
-        EXPECT_NE(program->getVertexSource().find("gl_Position = u_MVPMatrix * a_position;"), std::string::npos);
+        EXPECT_NE(program->getVertexSource().find("gl_Position = u_MVPMatrix * a_position;"),
+                  std::string::npos);
         EXPECT_NE(program->getFragmentSource().find("precision mediump float;"), std::string::npos);
         EXPECT_NE(program->getFragmentSource().find("gl_FragColor"), std::string::npos);
         EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(name), program);
@@ -65,7 +67,8 @@ TEST_F(RenderTest, ProgramsFromFiles)
     GLProgram* program = GLProgram::createWithFilenames("shaders/bloor.vsh", "shaders/bloor.fsh");
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->getName(), "shaders/bloor");
-    EXPECT_EQ(program->getVertexSource(), "attribute vec4 a_position; void main() { gl_Position = a_position; }");
+    EXPECT_EQ(program->getVertexSource(),
+              "attribute vec4 a_position; void main() { gl_Position = a_position; }");
     EXPECT_EQ(program->getFragmentSource(), "void main() { gl_FragColor = vec4(1.0); }");
     EXPECT_EQ(program->getVertexFile(), "shaders/bloor.vsh");
 
@@ -146,7 +149,10 @@ struct RecordingRenderer : engine::IRenderTextureRenderer
     std::vector<std::string> calls;
     void begin(RenderTexture&) override { calls.push_back("begin"); }
     void clear(RenderTexture&, const engine::Color4F& c) override { calls.push_back("clear"); }
-    void renderNode(RenderTexture&, engine::Node& node) override { calls.push_back("render " + node.getName()); }
+    void renderNode(RenderTexture&, engine::Node& node) override
+    {
+        calls.push_back("render " + node.getName());
+    }
     void end(RenderTexture&) override { calls.push_back("end"); }
     bool readPixels(RenderTexture&, std::vector<uint8_t>&) override { return false; }
 };
@@ -194,8 +200,8 @@ TEST_F(RenderTest, RenderTextureDrivesTheInstalledRenderer)
     target->visit(content);
     target->end();
     target->clear(1, 1, 1, 1);
-    EXPECT_EQ(renderer.calls, (std::vector<std::string>{"begin", "clear", "render content", "end", "begin", "clear",
-                                                        "end"}));
+    EXPECT_EQ(renderer.calls,
+              (std::vector<std::string>{"begin", "clear", "render content", "end", "begin", "clear", "end"}));
     LogCapture log;
     engine::Image image;
     EXPECT_FALSE(target->newImage(image));

@@ -12,10 +12,11 @@ std::string plist(const std::string& dictBody)
 std::string frame2(const std::string& name, const std::string& rect, const std::string& offset, bool rotated,
                    const std::string& sourceSize)
 {
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string><key>offset</key><string>" +
-           offset + "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
-           "<key>sourceColorRect</key><string>{{0,0},{1,1}}</string><key>sourceSize</key><string>" + sourceSize +
-           "</string></dict>";
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
+           (rotated ? "<true/>" : "<false/>") +
+           "<key>sourceColorRect</key><string>{{0,0},{1,1}}</string><key>sourceSize</key><string>" +
+           sourceSize + "</string></dict>";
 }
 
 std::string sheetFormat2()

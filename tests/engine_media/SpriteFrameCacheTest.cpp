@@ -118,7 +118,8 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetsAddNothingAndSayWhy)
                "<key>textureFileName</key><string>sheet.png</string></dict>"),
          "frame 'b.png' has a bad \"frame\" '{{0,0},{16}}'"},
         {"format7.plist",
-         plist("<key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>7</integer></dict>"),
+         plist(
+             "<key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>7</integer></dict>"),
          "unsupported format 7"},
         {"notdict.plist", plist("<key>frames</key><dict><key>x.png</key><string>oops</string></dict>"),
          "frame 'x.png' is not a dictionary"},
@@ -186,10 +187,10 @@ TEST_F(SpriteFrameCacheTest, GeometryTextTable)
 TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsFramesAnotherSheetReplaced)
 {
     ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet2.plist"));
-    writeText("again.plist",
-              plist("<key>frames</key><dict>" + frame2("plain.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}") +
-                    "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                    "<key>textureFileName</key><string>sheet.png</string></dict>"));
+    writeText("again.plist", plist("<key>frames</key><dict>" +
+                                   frame2("plain.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}") +
+                                   "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                   "<key>textureFileName</key><string>sheet.png</string></dict>"));
     ASSERT_TRUE(cache().addSpriteFramesWithFile("again.plist"));
     cache().removeSpriteFramesFromFile("sheet2.plist");
     EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet2.plist"));

@@ -67,12 +67,12 @@ TEST_F(SpriteTest, TrimmedFrameSitsInsideItsSourceSize)
     // 10 x 6 of a 20 x 12 source, centre moved by (2, -1): left margin 5 + 2, bottom margin 3 - 1.
     EXPECT_EQ(sprite->getContentSize(), Size(20, 12));
     EXPECT_EQ(sprite->getOffsetPosition(), Vec2(7, 2));
-    expectQuad(*sprite, Vec2(7, 2), Vec2(17, 8), Vec2(16 * px, 6 * px), Vec2(26 * px, 6 * px), Vec2(16 * px, 0),
-               Vec2(26 * px, 0));
+    expectQuad(*sprite, Vec2(7, 2), Vec2(17, 8), Vec2(16 * px, 6 * px), Vec2(26 * px, 6 * px),
+               Vec2(16 * px, 0), Vec2(26 * px, 0));
     sprite->setFlippedX(true);
     EXPECT_EQ(sprite->getOffsetPosition(), Vec2(3, 2));
-    expectQuad(*sprite, Vec2(3, 2), Vec2(13, 8), Vec2(26 * px, 6 * px), Vec2(16 * px, 6 * px), Vec2(26 * px, 0),
-               Vec2(16 * px, 0));
+    expectQuad(*sprite, Vec2(3, 2), Vec2(13, 8), Vec2(26 * px, 6 * px), Vec2(16 * px, 6 * px),
+               Vec2(26 * px, 0), Vec2(16 * px, 0));
 }
 
 TEST_F(SpriteTest, RotatedFrameMapsCornersThroughTheTurnedRegion)

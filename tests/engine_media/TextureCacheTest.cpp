@@ -30,8 +30,8 @@ protected:
     void requestInFrame(std::function<void()> request)
     {
         static int key = 0;
-        engine::Director::getInstance()->getScheduler()->scheduleOnce([request](float) { request(); }, &key, 0.f,
-                                                                       "request");
+        engine::Director::getInstance()->getScheduler()->scheduleOnce([request](float) { request(); }, &key,
+                                                                      0.f, "request");
         step(1);
         cache().waitForLoader();
     }
@@ -176,17 +176,21 @@ TEST_F(TextureCacheTest, AsyncCompletionComesInALaterFrameOnTheMainThread)
     std::vector<std::string> arrived;
     unsigned long requestFrame = 0;
     unsigned long arrivalFrame = 0;
-    requestInFrame([&] {
-        requestFrame = engine::Director::getInstance()->getTotalFrames();
-        for (const char* file : {"a.png", "b.png"})
-            cache().addImageAsync(file, [&, file](Texture2D* texture) {
-                EXPECT_EQ(std::this_thread::get_id(), mainThread);
-                ASSERT_NE(texture, nullptr);
-                EXPECT_EQ(texture, cache().getTextureForKey(file));
-                arrived.push_back(file);
-                arrivalFrame = engine::Director::getInstance()->getTotalFrames();
-            });
-    });
+    requestInFrame(
+        [&]
+        {
+            requestFrame = engine::Director::getInstance()->getTotalFrames();
+            for (const char* file : {"a.png", "b.png"})
+                cache().addImageAsync(file,
+                                      [&, file](Texture2D* texture)
+                                      {
+                                          EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                                          ASSERT_NE(texture, nullptr);
+                                          EXPECT_EQ(texture, cache().getTextureForKey(file));
+                                          arrived.push_back(file);
+                                          arrivalFrame = engine::Director::getInstance()->getTotalFrames();
+                                      });
+        });
     // The loader is done, but nothing is delivered outside a frame.
     EXPECT_TRUE(arrived.empty());
     EXPECT_EQ(cache().getPendingCallbackCount(), 2u);
@@ -213,11 +217,13 @@ TEST_F(TextureCacheTest, TheSameFileTwiceSharesOneLoad)
 {
     writePng("a.png", 4, 4);
     std::vector<Texture2D*> got;
-    requestInFrame([&] {
-        cache().addImageAsync("a.png", [&](Texture2D* t) { got.push_back(t); });
-        cache().addImageAsync(path("a.png"), [&](Texture2D* t) { got.push_back(t); });
-        EXPECT_EQ(cache().getLoadingFileCount(), 1u);
-    });
+    requestInFrame(
+        [&]
+        {
+            cache().addImageAsync("a.png", [&](Texture2D* t) { got.push_back(t); });
+            cache().addImageAsync(path("a.png"), [&](Texture2D* t) { got.push_back(t); });
+            EXPECT_EQ(cache().getLoadingFileCount(), 1u);
+        });
     step(1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], got[1]);
@@ -230,10 +236,12 @@ TEST_F(TextureCacheTest, AsyncAnswersCachedAndMissingFilesInALaterFrameToo)
     Texture2D* loaded = cache().addImage("a.png");
     std::vector<Texture2D*> got;
     LogCapture log;
-    requestInFrame([&] {
-        cache().addImageAsync("a.png", [&](Texture2D* t) { got.push_back(t); });
-        cache().addImageAsync("nothere.png", [&](Texture2D* t) { got.push_back(t); });
-    });
+    requestInFrame(
+        [&]
+        {
+            cache().addImageAsync("a.png", [&](Texture2D* t) { got.push_back(t); });
+            cache().addImageAsync("nothere.png", [&](Texture2D* t) { got.push_back(t); });
+        });
     EXPECT_TRUE(got.empty());
     step(1);
     EXPECT_EQ(got, (std::vector<Texture2D*>{loaded, nullptr}));
@@ -245,12 +253,16 @@ TEST_F(TextureCacheTest, UnreadableAsyncFileAnswersNull)
     writeText("garbage.png", "no image");
     bool called = false;
     LogCapture log;
-    requestInFrame([&] {
-        cache().addImageAsync("garbage.png", [&](Texture2D* t) {
-            called = true;
-            EXPECT_EQ(t, nullptr);
+    requestInFrame(
+        [&]
+        {
+            cache().addImageAsync("garbage.png",
+                                  [&](Texture2D* t)
+                                  {
+                                      called = true;
+                                      EXPECT_EQ(t, nullptr);
+                                  });
         });
-    });
     step(1);
     EXPECT_TRUE(called);
     EXPECT_TRUE(log.contains("garbage.png] is not a readable PNG or JPEG image"));
@@ -261,11 +273,13 @@ TEST_F(TextureCacheTest, UnbindCancelsTheCallbackButTheTextureStillArrives)
     writePng("a.png", 4, 4);
     writePng("b.png", 4, 4);
     int cancelledCalls = 0, keptCalls = 0;
-    requestInFrame([&] {
-        cache().addImageAsync("a.png", [&](Texture2D*) { ++cancelledCalls; });
-        cache().addImageAsync("b.png", [&](Texture2D*) { ++keptCalls; });
-        cache().unbindImageAsync("a.png");
-    });
+    requestInFrame(
+        [&]
+        {
+            cache().addImageAsync("a.png", [&](Texture2D*) { ++cancelledCalls; });
+            cache().addImageAsync("b.png", [&](Texture2D*) { ++keptCalls; });
+            cache().unbindImageAsync("a.png");
+        });
     step(3);
     EXPECT_EQ(cancelledCalls, 0);
     EXPECT_EQ(keptCalls, 1);
@@ -285,12 +299,16 @@ TEST_F(TextureCacheTest, ACallbackMayRequestTheNextFile)
     writePng("b.png", 4, 4);
     std::vector<unsigned long> frames;
     auto record = [&](Texture2D*) { frames.push_back(engine::Director::getInstance()->getTotalFrames()); };
-    requestInFrame([&] {
-        cache().addImageAsync("a.png", [&](Texture2D* t) {
-            record(t);
-            cache().addImageAsync("b.png", record);
+    requestInFrame(
+        [&]
+        {
+            cache().addImageAsync("a.png",
+                                  [&](Texture2D* t)
+                                  {
+                                      record(t);
+                                      cache().addImageAsync("b.png", record);
+                                  });
         });
-    });
     step(1);
     cache().waitForLoader();
     step(1);
@@ -324,13 +342,17 @@ TEST_F(TextureCacheTest, RendererRecreatedDropsBackendObjects)
     writePng("a.png", 4, 4);
     Texture2D* texture = cache().addImage("a.png");
     int deleted = 0;
-    texture->setBackendData(std::shared_ptr<void>(new int(7), [&](void* p) {
-        ++deleted;
-        delete static_cast<int*>(p);
-    }));
+    texture->setBackendData(std::shared_ptr<void>(new int(7),
+                                                  [&](void* p)
+                                                  {
+                                                      ++deleted;
+                                                      delete static_cast<int*>(p);
+                                                  }));
     int heard = 0;
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        engine::kEventRendererRecreated, [&](engine::EventCustom*) {
+        engine::kEventRendererRecreated,
+        [&](engine::EventCustom*)
+        {
             ++heard;
             EXPECT_EQ(texture->getBackendData(), nullptr);
         });
