@@ -1,0 +1,14 @@
+#pragma once
+// The time source of the server: milliseconds of a monotonic clock. Expiry reads only this, so tests can step
+// it.
+#include <cstdint>
+
+namespace duel
+{
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual int64_t nowMs() const = 0;
+};
+}  // namespace duel

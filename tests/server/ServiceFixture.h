@@ -1,0 +1,34 @@
+#pragma once
+// A duel service on an in-memory database with a manual clock, and clients that talk to it directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "server/DuelService.h"
+#include "server/ManualClock.h"
+#include "server/SqliteStorage.h"
+#include "tests/server/DuelClient.h"
+#include "tests/server/ServerLogCapture.h"
+
+namespace duel::test
+{
+class ServiceFixture : public ::testing::Test
+{
+protected:
+    ServiceFixture();
+
+    // A signed-in client.
+    std::unique_ptr<DuelClient> player(const std::string& clientId, const std::string& nickname = "");
+    // Two players paired, both ready, both loaded: the game is playing.
+    void startGame(DuelClient& a, DuelClient& b);
+    PlayerRecord record(const DuelClient& client) { return *storage.player(client.id); }
+
+    ServerLogCapture log;
+    ManualClock clock;
+    SqliteStorage storage;
+    NameList names;
+    BotFiles bots;
+    std::unique_ptr<DuelService> service;
+    Transport transport;
+};
+}  // namespace duel::test
