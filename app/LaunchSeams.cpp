@@ -2,18 +2,20 @@
 
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
+#include "ml/Audio/AudioEngine.h"
+#include "ml/Language.h"
 
 namespace seams
 {
 
 std::string currentLanguage()
 {
-    return "en";
+    return Language::shared().current();
 }
 
 std::string localise(const std::string& id)
 {
-    return id;
+    return Language::shared().string(id);
 }
 
 bool recordBool(const std::string& key, bool defaultValue)
@@ -43,9 +45,17 @@ engine::Scene* createMainScene()
 
 void createHeroExp() {}
 
-void pauseAudio() {}
+void pauseAudio()
+{
+    AudioEngine::shared().pauseAllEffects();
+    AudioEngine::shared().pauseBackgroundMusic();
+}
 
-void resumeAudio() {}
+void resumeAudio()
+{
+    AudioEngine::shared().resumeAllEffects();
+    AudioEngine::shared().resumeBackgroundMusic();
+}
 
 void saveTime() {}
 

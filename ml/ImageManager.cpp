@@ -1,0 +1,100 @@
+#include "ml/ImageManager.h"
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/texture/Texture2D.h"
+#include "engine/texture/TextureCache.h"
+
+namespace
+{
+const char* const kKeySeparator = "::";
+}
+
+void ImageManager::load_plist(const std::string& sheet, const std::string& key)
+{
+    if (_sheetTextures.count(sheet) != 0)
+        return;
+    engine::SpriteFrameCache sheetFrames;
+    if (!sheetFrames.addSpriteFramesWithFile(sheet))
+        return;
+    const std::string prefix = (key.empty() ? sheet : key) + kKeySeparator;
+    engine::Texture2D* texture = nullptr;
+    for (const auto& [name, frame] : sheetFrames.getSpriteFrames())
+    {
+        TD_ASSERT(_frames.count(prefix + name) == 0);
+        _frames[prefix + name] = frame.get();
+        if (!texture)
+            texture = frame->getTexture();
+    }
+    if (texture)
+        _sheetTextures[sheet] = texture;
+}
+
+void ImageManager::unload_plist(const std::string& key)
+{
+    const std::string prefix = key + kKeySeparator;
+    std::set<engine::Texture2D*> textures;
+    for (auto it = _frames.lower_bound(prefix); it != _frames.end() && it->first.starts_with(prefix);)
+    {
+        engine::log("unload: [%s]", it->first.c_str());
+        textures.insert(it->second->getTexture());
+        it = _frames.erase(it);
+    }
+    std::erase_if(_sheetTextures,
+                  [&textures](const auto& record) { return textures.count(record.second) != 0; });
+}
+
+void ImageManager::addUnloadPlist(const std::string& name)
+{
+    _reserved.insert(name);
+}
+
+void ImageManager::unloadReservedPlists()
+{
+    for (const std::string& name : _reserved)
+    {
+        unload_plist(name);
+        _sheetTextures.erase(name);
+    }
+    _reserved.clear();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+engine::Texture2D* ImageManager::textureForPLIST(const std::string& sheet) const
+{
+    auto record = _sheetTextures.find(sheet);
+    if (record == _sheetTextures.end())
+    {
+        engine::log("texture for plist[%s] not found", sheet.c_str());
+        return nullptr;
+    }
+    return record->second;
+}
+
+engine::SpriteFrame* ImageManager::spriteFrame(const std::string& name) const
+{
+    auto frame = _frames.find(name);
+    return frame == _frames.end() ? nullptr : frame->second.ptr();
+}
+
+IntrusivePtr<engine::Sprite> ImageManager::sprite(const std::string& name)
+{
+    engine::SpriteFrame* frame = shared().spriteFrame(name);
+    IntrusivePtr<engine::Sprite> result =
+        frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create(name);
+    if (!result)
+    {
+        engine::log("Sprite with resource [%s] not created.", name.c_str());
+        TD_ASSERT(result != nullptr);
+    }
+    return result;
+}
+
+engine::Texture2D* ImageManager::texture(const std::string& name)
+{
+    TD_ASSERT(shared().spriteFrame(name) == nullptr);
+    return engine::TextureCache::getInstance()->addImage(name);
+}

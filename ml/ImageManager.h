@@ -1,0 +1,45 @@
+#pragma once
+// Sprite sheets loaded under a key, and sprites and textures by name. A frame f of a sheet loaded with
+// key k is named k + "::" + f; any other name is an image file.
+#include <map>
+#include <set>
+#include <string>
+
+#include "ml/IntrusivePtr.h"
+#include "ml/Singlton.h"
+
+namespace engine
+{
+class Sprite;
+class SpriteFrame;
+class Texture2D;
+}  // namespace engine
+
+class ImageManager : public Singlton<ImageManager>
+{
+public:
+    // Registers every frame of the sheet under key + "::" + frame (the key defaults to the sheet); a
+    // sheet already loaded is not loaded again. The frames never reach the engine's shared frame cache.
+    void load_plist(const std::string& sheet, const std::string& key = "");
+    // Forgets the frames of the key and the record of their sheet's texture.
+    void unload_plist(const std::string& key);
+    // Reserves a sheet loaded under its own name for unloadReservedPlists().
+    void addUnloadPlist(const std::string& name);
+    // Unloads every reserved sheet, then lets the engine drop the textures nobody uses any more.
+    void unloadReservedPlists();
+    // The texture of the sheet's frames, or null (logged).
+    engine::Texture2D* textureForPLIST(const std::string& sheet) const;
+    // The registered frame, or null.
+    engine::SpriteFrame* spriteFrame(const std::string& name) const;
+
+    // A new sprite of a registered frame, else of the image file. A sprite that cannot be made is a
+    // fatal resource error.
+    static IntrusivePtr<engine::Sprite> sprite(const std::string& name);
+    // The engine's texture of an image file (not a frame name); null when it cannot be loaded.
+    static engine::Texture2D* texture(const std::string& name);
+
+private:
+    std::map<std::string, IntrusivePtr<engine::SpriteFrame>> _frames;
+    std::map<std::string, IntrusivePtr<engine::Texture2D>> _sheetTextures;
+    std::set<std::string> _reserved;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// A clean engine and fresh resource services per test, with a resource folder of the test's own.
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace engine
+{
+class RecordingAudioBackend;
+}
+
+namespace td::test
+{
+
+class ResourceTest : public EngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file under the resource folder; returns its full path.
+    std::string write(const std::string& relative, const std::string& content = "x") const;
+    // A w x h opaque PNG under the resource folder.
+    void writePng(const std::string& relative, int w, int h) const;
+    const std::string& root() const { return _root; }
+
+    // The recording audio backend of this test (installed on first use).
+    engine::RecordingAudioBackend& audio();
+
+private:
+    void resetServices();
+
+    std::string _root;
+    engine::RecordingAudioBackend* _audio = nullptr;
+};
+
+}  // namespace td::test
