@@ -1,7 +1,7 @@
 // A 5 x 5 binomial blur. The weights are symmetric and sum to exactly 1 and samples stay inside the
 // texture, so blurring its own output again neither shifts, brightens, darkens nor pulls in the opposite
-// edge: repeated passes only smooth further. The node sets u_texelSize (1 / texture size in pixels) and
-// u_radius (distance between taps in texels); left unset, the image passes unchanged.
+// edge: repeated passes only smooth further. u_texelSize is 1 / texture size in pixels and u_radius the
+// distance between taps in texels; unless a node sets them, the renderer gives its texture's texel size and 1.
 #ifdef GL_ES
 precision mediump float;
 #endif
