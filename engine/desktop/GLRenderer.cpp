@@ -1,0 +1,419 @@
+#include "engine/desktop/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/desktop/FrameCapture.h"
+#include "engine/desktop/ShapeTessellator.h"
+#include "engine/node/LayerColor.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/texture/Texture2D.h"
+
+namespace engine
+{
+
+namespace
+{
+// Column-major orthographic projection of (0..width, 0..height) onto clip space.
+std::array<float, 16> ortho(const Size& extent)
+{
+    std::array<float, 16> m{};
+    m[0] = 2.f / extent.width;
+    m[5] = 2.f / extent.height;
+    m[10] = -1.f;
+    m[12] = -1.f;
+    m[13] = -1.f;
+    m[15] = 1.f;
+    return m;
+}
+
+std::array<int, 4> intersect(const std::array<int, 4>& a, const std::array<int, 4>& b)
+{
+    int x0 = std::max(a[0], b[0]), y0 = std::max(a[1], b[1]);
+    int x1 = std::min(a[0] + a[2], b[0] + b[2]), y1 = std::min(a[1] + a[3], b[1] + b[3]);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Color4F tintOf(const Node& node)
+{
+    const Color3B& c = node.getDisplayedColor();
+    return Color4F(c.r / 255.f, c.g / 255.f, c.b / 255.f, node.getDisplayedOpacity() / 255.f);
+}
+
+GLProgram* builtin(const char* name)
+{
+    return GLProgramCache::getInstance()->getGLProgram(name);
+}
+}  // namespace
+
+GLRenderer::GLRenderer()
+    : _context(std::make_shared<GLContextToken>()), _textures(_context), _programs(_context)
+{
+    RenderTexture::setRenderer(this);
+}
+
+GLRenderer::~GLRenderer()
+{
+    if (RenderTexture::getRenderer() == this)
+        RenderTexture::setRenderer(nullptr);
+    // Objects kept on textures and programs outlive this context: let them know.
+    _context.reset();
+}
+
+void GLRenderer::contextRecreated()
+{
+    uint32_t generation = _context->generation + 1;
+    _context = std::make_shared<GLContextToken>();
+    _context->generation = generation;
+    _textures.setContext(_context);
+    _programs.setContext(_context);
+    _batch.forgetBuffers();
+    _state = BatchState();
+    _targets.clear();
+}
+
+// --- frame and targets ------------------------------------------------------------------------------------
+
+void GLRenderer::prepareState()
+{
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderer::drawFrame(Node* scene, const Layout& layout, GLuint framebuffer,
+                           const std::vector<Rect>& overlay, const Color4B& overlayColor)
+{
+    _counts = FrameStats();
+    prepareState();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, layout.frameWidth, layout.frameHeight);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    Target screen;
+    screen.framebuffer = framebuffer;
+    const Rect& v = layout.viewport;
+    int x0 = int(std::lround(v.getMinX())), y0 = int(std::lround(v.getMinY()));
+    screen.viewport = {x0, y0, int(std::lround(v.getMaxX())) - x0, int(std::lround(v.getMaxY())) - y0};
+    screen.extent = layout.design;
+    screen.usable = screen.extent.width > 0.f && screen.extent.height > 0.f && screen.viewport[2] > 0 &&
+                    screen.viewport[3] > 0;
+    pushTarget(screen);
+    if (scene)
+        visitTree(*scene, AffineTransform::IDENTITY);
+    popTarget();
+    _lastFrame = _counts;
+
+    if (overlay.empty())
+        return;
+    Target pixels;
+    pixels.framebuffer = framebuffer;
+    pixels.viewport = {0, 0, layout.frameWidth, layout.frameHeight};
+    pixels.extent = Size(float(layout.frameWidth), float(layout.frameHeight));
+    pushTarget(pixels);
+    _world = AffineTransform::IDENTITY;
+    for (const Rect& rect : overlay)
+        addColorRect(rect, overlayColor, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    popTarget();
+}
+
+void GLRenderer::pushTarget(Target target)
+{
+    flush();
+    if (_targets.empty())
+        prepareState();
+    _targets.push_back(std::move(target));
+    bindTarget(_targets.back());
+}
+
+void GLRenderer::popTarget()
+{
+    flush();
+    if (_targets.empty())
+        return;
+    _targets.pop_back();
+    if (!_targets.empty())
+        bindTarget(_targets.back());
+}
+
+void GLRenderer::bindTarget(const Target& target)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]);
+    applyScissor(target);
+}
+
+void GLRenderer::applyScissor(const Target& target)
+{
+    if (target.clips.empty())
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const ScissorBox& box = target.clips.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+}
+
+bool GLRenderer::pushClip(const Rect& worldRect)
+{
+    flush();
+    Target& target = _targets.back();
+    float sx = target.viewport[2] / target.extent.width, sy = target.viewport[3] / target.extent.height;
+    int x0 = target.viewport[0] + int(std::lround(worldRect.getMinX() * sx));
+    int y0 = target.viewport[1] + int(std::lround(worldRect.getMinY() * sy));
+    int x1 = target.viewport[0] + int(std::lround(worldRect.getMaxX() * sx));
+    int y1 = target.viewport[1] + int(std::lround(worldRect.getMaxY() * sy));
+    ScissorBox box{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!target.clips.empty())
+        box = intersect(box, target.clips.back());
+    target.clips.push_back(box);
+    applyScissor(target);
+    return box[2] > 0 && box[3] > 0;
+}
+
+void GLRenderer::popClip()
+{
+    flush();
+    Target& target = _targets.back();
+    target.clips.pop_back();
+    applyScissor(target);
+}
+
+float GLRenderer::pixelsPerUnit() const
+{
+    const Target& target = _targets.back();
+    return target.viewport[3] / target.extent.height;
+}
+
+// --- the walk ---------------------------------------------------------------------------------------------
+
+void GLRenderer::visitTree(Node& node, const AffineTransform& parentWorld)
+{
+    if (!node.isVisible() || _targets.empty())
+        return;
+    AffineTransform world = parentWorld.concat(node.getNodeToParentTransform());
+    bool clipped = false;
+    if (auto* clip = dynamic_cast<ClippingRectangleNode*>(&node))
+    {
+        if (std::optional<Rect> rect = clip->getEffectiveWorldClip())
+        {
+            clipped = true;
+            if (!pushClip(*rect))
+            {
+                popClip();
+                return;
+            }
+        }
+    }
+    const std::vector<Node*>& children = node.getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visitTree(*children[i], world);
+    _world = world;
+    node.accept(*this);
+    for (; i < children.size(); ++i)
+        visitTree(*children[i], world);
+    if (clipped)
+        popClip();
+}
+
+// --- batching ---------------------------------------------------------------------------------------------
+
+void GLRenderer::useState(BatchState state, size_t vertices)
+{
+    if (!(state == _state) || !_batch.hasRoomFor(vertices))
+    {
+        flush();
+        _state = std::move(state);
+    }
+}
+
+void GLRenderer::flush()
+{
+    if (_batch.empty())
+        return;
+    if (_targets.empty() || !_targets.back().usable || !_state.program)
+    {
+        _batch.forgetBuffers();
+        return;
+    }
+    const Target& target = _targets.back();
+    std::array<float, 16> mvp = ortho(target.extent);
+    glBindTexture(GL_TEXTURE_2D, _state.texture);
+    glBlendFunc(_state.blend.src, _state.blend.dst);
+    bool ready = _programs.use(*_state.program, mvp.data(), _state.textureSize);
+    if (!ready)
+    {
+        // A node program that does not compile: draw with the built-in one of its kind.
+        const char* fallback = _state.texture ? GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR
+                                              : GLProgram::SHADER_NAME_POSITION_COLOR;
+        GLProgram* program = builtin(fallback);
+        ready = program && program != _state.program.get() &&
+                _programs.use(*program, mvp.data(), _state.textureSize);
+    }
+    if (!ready)
+    {
+        _batch.forgetBuffers();
+        return;
+    }
+    _batch.draw();
+    ++_counts.drawCalls;
+}
+
+BatchVertex GLRenderer::worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const
+{
+    Vec2 p = _world.apply(nodePoint);
+    BatchVertex v;
+    v.x = p.x;
+    v.y = p.y;
+    v.u = texCoord.x;
+    v.v = texCoord.y;
+    v.r = color.r;
+    v.g = color.g;
+    v.b = color.b;
+    v.a = color.a;
+    return v;
+}
+
+void GLRenderer::addQuad(const TexturedQuad& q, const Color4B& color)
+{
+    _batch.addQuad(
+        worldVertex(q.bl.position, q.bl.texCoord, color), worldVertex(q.br.position, q.br.texCoord, color),
+        worldVertex(q.tl.position, q.tl.texCoord, color), worldVertex(q.tr.position, q.tr.texCoord, color));
+    ++_counts.quads;
+}
+
+void GLRenderer::addColorRect(const Rect& rect, const Color4B& color, const BlendFunc& blend)
+{
+    useState({0, Size(), blend, builtin(GLProgram::SHADER_NAME_POSITION_COLOR)}, 4);
+    TexturedQuad q;
+    q.bl.position = rect.origin;
+    q.br.position = Vec2(rect.getMaxX(), rect.getMinY());
+    q.tl.position = Vec2(rect.getMinX(), rect.getMaxY());
+    q.tr.position = Vec2(rect.getMaxX(), rect.getMaxY());
+    addQuad(q, color);
+}
+
+// --- drawable kinds ---------------------------------------------------------------------------------------
+
+void GLRenderer::visitLayerColor(LayerColor& layer)
+{
+    Color4B color(layer.getDisplayedColor(), layer.getDisplayedOpacity());
+    if (color.a == 0)
+        return;
+    addColorRect(Rect(Vec2(), layer.getContentSize()), color, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+void GLRenderer::drawSprite(Sprite& sprite, const AffineTransform& world)
+{
+    Texture2D* texture = sprite.getTexture();
+    if (!texture || sprite.getTextureRect().isEmpty())
+        return;
+    GLuint name = _textures.textureFor(*texture);
+    if (!name)
+        return;
+    _world = world;
+    useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram()}, 4);
+    addQuad(sprite.getQuad(), sprite.getQuadColor());
+}
+
+void GLRenderer::visitSprite(Sprite& sprite)
+{
+    drawSprite(sprite, _world);
+}
+
+void GLRenderer::visitRenderTexture(RenderTexture& texture)
+{
+    // The sprite is the target's own, not a child: it stands in the target node's space.
+    Sprite* sprite = texture.getSprite();
+    if (sprite && sprite->isVisible())
+        drawSprite(*sprite, _world.concat(sprite->getNodeToParentTransform()));
+}
+
+void GLRenderer::visitDrawNode(DrawNode& node)
+{
+    if (node.getShapes().empty())
+        return;
+    float scale = std::sqrt(std::fabs(_world.a * _world.d - _world.b * _world.c));
+    float lineWidth = 1.f / std::max(pixelsPerUnit() * scale, 1e-6f);
+    ShapeTessellator shapes(lineWidth, tintOf(node));
+    GLProgram* program = builtin(GLProgram::SHADER_NAME_POSITION_COLOR);
+    for (const DrawNode::Shape& shape : node.getShapes())
+    {
+        shapes.clear();
+        shapes.add(shape);
+        std::vector<BatchVertex>& vertices = shapes.vertices();
+        if (vertices.empty() || vertices.size() > VertexBatch::kMaxVertices)
+            continue;
+        for (BatchVertex& v : vertices)
+        {
+            Vec2 p = _world.apply(Vec2(v.x, v.y));
+            v.x = p.x;
+            v.y = p.y;
+        }
+        useState({0, Size(), node.getBlendFunc(), program}, vertices.size());
+        _batch.addTriangles(vertices, shapes.indices());
+    }
+}
+
+// --- render textures --------------------------------------------------------------------------------------
+
+void GLRenderer::begin(RenderTexture& target)
+{
+    Target into;
+    into.renderTexture = &target;
+    into.framebuffer = _textures.framebufferFor(*target.getTexture());
+    into.usable = into.framebuffer != 0;
+    into.viewport = {0, 0, target.getPixelsWide(), target.getPixelsHigh()};
+    into.extent = Size(float(target.getPixelsWide()), float(target.getPixelsHigh()));
+    pushTarget(std::move(into));
+}
+
+void GLRenderer::clear(RenderTexture& target, const Color4F& color)
+{
+    flush();
+    if (_targets.empty() || _targets.back().renderTexture != &target || !_targets.back().usable)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyScissor(_targets.back());
+}
+
+void GLRenderer::renderNode(RenderTexture& target, Node& node)
+{
+    Node* parent = node.getParent();
+    visitTree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY);
+}
+
+void GLRenderer::end(RenderTexture& target)
+{
+    if (_targets.empty() || _targets.back().renderTexture != &target)
+    {
+        log("GLRenderer: end() of a render texture that is not the current target");
+        return;
+    }
+    popTarget();
+}
+
+bool GLRenderer::readPixels(RenderTexture& target, std::vector<uint8_t>& rgba)
+{
+    flush();
+    GLuint framebuffer = _textures.framebufferFor(*target.getTexture());
+    if (!framebuffer)
+        return false;
+    rgba = FrameCapture::read(framebuffer, target.getPixelsWide(), target.getPixelsHigh());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// Draws node trees with OpenGL ES 2: walks the tree (children with negative z first, then the node, then
+// the rest; invisible subtrees skipped), turns each drawable kind into world-space triangles and batches
+// consecutive ones that share texture, blend function and program into one draw call. Clipping nodes set
+// scissor boxes; render textures draw into framebuffers. Needs a current context while it lives.
+#include <array>
+#include <vector>
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
+#include "engine/desktop/GLContextToken.h"
+#include "engine/desktop/GLProgramStore.h"
+#include "engine/desktop/GLTextureStore.h"
+#include "engine/desktop/VertexBatch.h"
+#include "engine/node/NodeVisitor.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/IRenderTextureRenderer.h"
+#include "engine/render/TexturedQuad.h"
+
+namespace engine
+{
+
+class GLRenderer : public NodeVisitor, public IRenderTextureRenderer
+{
+public:
+    struct FrameStats
+    {
+        int drawCalls = 0;
+        // Textured and coloured rectangles (sprites, layers, glyphs).
+        int quads = 0;
+    };
+    // Where the design area lies in the frame (pixels, origin bottom-left).
+    struct Layout
+    {
+        int frameWidth = 0;
+        int frameHeight = 0;
+        Rect viewport;
+        Size design;
+    };
+
+    // Installs itself as the RenderTexture renderer.
+    GLRenderer();
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // The context was made anew: every GL object is made again on next use.
+    void contextRecreated();
+
+    // Clears the frame (letterbox bars included) black and draws the scene into `framebuffer` (0: the
+    // window's). `overlay`: solid rectangles in frame pixels drawn on top in `overlayColor`.
+    void drawFrame(Node* scene, const Layout& layout, GLuint framebuffer,
+                   const std::vector<Rect>& overlay = {},
+                   const Color4B& overlayColor = Color4B(255, 255, 255, 255));
+    // Counts of the last drawFrame, overlay excluded.
+    const FrameStats& getFrameStats() const { return _lastFrame; }
+
+    // --- NodeVisitor ---------------------------------------------------------------------------------
+    void visitLayerColor(LayerColor& layer) override;
+    void visitSprite(Sprite& sprite) override;
+    void visitClippingRectangleNode(ClippingRectangleNode& clip) override {}
+    void visitRenderTexture(RenderTexture& texture) override;
+    void visitDrawNode(DrawNode& node) override;
+
+    // --- IRenderTextureRenderer ----------------------------------------------------------------------
+    void begin(RenderTexture& target) override;
+    void clear(RenderTexture& target, const Color4F& color) override;
+    void renderNode(RenderTexture& target, Node& node) override;
+    void end(RenderTexture& target) override;
+    bool readPixels(RenderTexture& target, std::vector<uint8_t>& rgba) override;
+
+private:
+    using ScissorBox = std::array<int, 4>;
+    struct Target
+    {
+        GLuint framebuffer = 0;
+        bool usable = true;
+        ScissorBox viewport{};
+        // World units across the viewport.
+        Size extent;
+        std::vector<ScissorBox> clips;
+        const RenderTexture* renderTexture = nullptr;
+    };
+    struct BatchState
+    {
+        GLuint texture = 0;
+        Size textureSize;
+        BlendFunc blend;
+        RefPtr<GLProgram> program;
+        bool operator==(const BatchState& o) const
+        {
+            return texture == o.texture && blend == o.blend && program.get() == o.program.get();
+        }
+    };
+
+    void visitTree(Node& node, const AffineTransform& parentWorld);
+    void prepareState();
+    void pushTarget(Target target);
+    void popTarget();
+    void bindTarget(const Target& target);
+    void applyScissor(const Target& target);
+    bool pushClip(const Rect& worldRect);
+    void popClip();
+    // Pixels per world unit of the current target, for one-pixel lines.
+    float pixelsPerUnit() const;
+
+    void useState(BatchState state, size_t vertices);
+    void flush();
+    void addQuad(const TexturedQuad& quad, const Color4B& color);
+    void addColorRect(const Rect& rect, const Color4B& color, const BlendFunc& blend);
+    void drawSprite(Sprite& sprite, const AffineTransform& world);
+    BatchVertex worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const;
+
+    GLContextRef _context;
+    GLTextureStore _textures;
+    GLProgramStore _programs;
+    VertexBatch _batch;
+    BatchState _state;
+    std::vector<Target> _targets;
+    AffineTransform _world;
+    FrameStats _counts;
+    FrameStats _lastFrame;
+};
+
+}  // namespace engine

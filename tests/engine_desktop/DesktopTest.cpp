@@ -1,0 +1,93 @@
+#include "tests/engine_desktop/DesktopTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Scene.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/texture/Image.h"
+#include "engine/texture/TextureCache.h"
+
+namespace td::test
+{
+
+static void resetCaches()
+{
+    engine::TextureCache::resetInstance();
+    engine::SpriteFrameCache::resetInstance();
+    engine::GLProgramCache::resetInstance();
+}
+
+void DesktopTest::SetUp()
+{
+    EngineTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "engine_desktop_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _dir = pattern;
+    engine::FileUtils::resetInstance();
+    engine::FileUtils::getInstance()->setSearchPaths({_dir});
+    resetCaches();
+
+    engine::Director* director = engine::Director::getInstance();
+    auto view = std::make_unique<engine::View>("desktop test", engine::Size(kWidth, kHeight), false);
+    view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
+    auto backend = std::make_unique<engine::DesktopBackend>();
+    ASSERT_TRUE(backend->open(view->getFrameSize(), false, true));
+    ASSERT_TRUE(backend->createWindow(*view));
+    _backend = backend.get();
+    director->setView(std::move(view));
+    director->setBackend(std::move(backend));
+}
+
+void DesktopTest::TearDown()
+{
+    resetCaches();
+    EngineTest::TearDown();
+    engine::FileUtils::resetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+}
+
+engine::Scene* DesktopTest::runScene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    return scene;
+}
+
+engine::FrameImage DesktopTest::frame()
+{
+    step(1);
+    return _backend->captureFrame(engine::Director::getInstance()->getRunningScene());
+}
+
+void DesktopTest::writeText(const std::string& name, const std::string& text) const
+{
+    std::ofstream(path(name), std::ios::binary) << text;
+}
+
+void DesktopTest::writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width,
+                            int height) const
+{
+    ASSERT_TRUE(engine::Image::writeImageFile(path(name), rgba.data(), width, height));
+}
+
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
+                                     int tolerance)
+{
+    auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
+        near(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ", " << int(expected.a) << ")";
+}
+
+}  // namespace td::test

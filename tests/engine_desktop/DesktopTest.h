@@ -1,0 +1,61 @@
+#pragma once
+// A desktop backend with a small off-screen window per test, a scratch folder on the search paths, and
+// helpers to draw a scene and look at its pixels.
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/FrameImage.h"
+#include "tests/support/TestSupport.h"
+
+namespace engine
+{
+class Scene;
+}
+
+namespace td::test
+{
+
+class DesktopTest : public EngineTest
+{
+protected:
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 150;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A scene that runs from the next frame on.
+    engine::Scene* runScene();
+    // One frame through the director, then the running scene captured.
+    engine::FrameImage frame();
+    engine::DesktopBackend& backend() { return *_backend; }
+    std::string path(const std::string& name) const { return _dir + "/" + name; }
+    // A PNG of `width` x `height` pixels from a function of the pixel (x, y from the top-left).
+    template <class PixelOf>
+    void writePng(const std::string& name, int width, int height, PixelOf pixelOf) const
+    {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                engine::Color4B c = pixelOf(x, y);
+                rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        writeRgba(name, rgba, width, height);
+    }
+    void writeText(const std::string& name, const std::string& text) const;
+
+private:
+    void writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) const;
+
+    std::string _dir;
+    engine::DesktopBackend* _backend = nullptr;
+};
+
+// Channels within `tolerance` of each other.
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
+                                     int tolerance = 3);
+
+}  // namespace td::test
