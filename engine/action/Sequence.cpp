@@ -1,0 +1,140 @@
+#include "engine/action/Sequence.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine
+{
+
+static constexpr size_t kNone = static_cast<size_t>(-1);
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    auto* sequence = new Sequence();
+    return autoreleasedOrNull(sequence, sequence->init(actions));
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
+{
+    float total = 0.f;
+    for (FiniteTimeAction* action : actions)
+    {
+        if (!action)
+            return false;
+        _actions.emplace_back(action);
+        total += action->getDuration();
+        _ends.push_back(total);
+    }
+    return initWithDuration(total);
+}
+
+Sequence* Sequence::clone() const
+{
+    std::vector<FiniteTimeAction*> parts;
+    for (const auto& action : _actions)
+        parts.push_back(action->clone());
+    return create(parts);
+}
+
+Sequence* Sequence::reverse() const
+{
+    std::vector<FiniteTimeAction*> parts;
+    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it)
+    {
+        FiniteTimeAction* reversed = (*it)->reverse();
+        if (!reversed)
+            return nullptr;
+        parts.push_back(reversed);
+    }
+    return create(parts);
+}
+
+void Sequence::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _index = 0;
+    _live = kNone;
+}
+
+void Sequence::stop()
+{
+    if (holdStop())
+        return;
+    stopLive();
+    ActionInterval::stop();
+}
+
+void Sequence::stopLive()
+{
+    if (_live == kNone)
+        return;
+    // Cleared first: the part's stop may stop this sequence again.
+    size_t live = std::exchange(_live, kNone);
+    _actions[live]->stop();
+}
+
+void Sequence::startPart(size_t index, Node* target)
+{
+    if (_live == index)
+        return;
+    stopLive();
+    _actions[index]->startWithTarget(target);
+    _live = index;
+}
+
+size_t Sequence::firstUnfinished(float time) const
+{
+    float tolerance = timeTolerance(_duration);
+    for (size_t i = 0; i < _ends.size(); ++i)
+        if (time < _ends[i] - tolerance)
+            return i;
+    return _ends.size();
+}
+
+void Sequence::finishUpTo(size_t index, Node* target)
+{
+    while (_index < index)
+    {
+        startPart(_index, target);
+        _actions[_index]->update(1.f);
+        ++_index;
+        // The last part stays started until the sequence stops, so eased time can come back to it.
+        if (_index < _actions.size())
+            stopLive();
+    }
+}
+
+void Sequence::goBackTo(size_t index)
+{
+    // Later parts go back to their start, newest first; what instant parts did stays done.
+    if (_live != kNone && _live > index)
+    {
+        _actions[_live]->update(0.f);
+        stopLive();
+    }
+    _index = index;
+}
+
+void Sequence::update(float t)
+{
+    Node* target = _target;
+    if (!target || _actions.empty())
+        return;
+    StopGuard guard(*this);
+    float time = t * _duration;
+    size_t index = firstUnfinished(time);
+    if (index < _index)
+        goBackTo(index);
+    else
+        finishUpTo(index, target);
+    if (index < _actions.size() && _actions[index]->getDuration() > 0.f)
+    {
+        FiniteTimeAction* part = _actions[index].get();
+        float start = index > 0 ? _ends[index - 1] : 0.f;
+        float local = (time - start) / part->getDuration();
+        startPart(index, target);
+        part->update(index > 0 ? std::max(0.f, local) : local);
+    }
+}
+
+}  // namespace engine
