@@ -30,4 +30,14 @@ struct TexturedQuad
     }
 };
 
+// The colour a renderer gives the vertices of a textured node: with a premultiplied texture the colour
+// is multiplied by the opacity too.
+inline Color4B vertexColor(const Color3B& color, uint8_t opacity, bool premultiplied)
+{
+    if (!premultiplied)
+        return Color4B(color, opacity);
+    auto scaled = [opacity](uint8_t c) { return uint8_t(c * opacity / 255); };
+    return Color4B(scaled(color.r), scaled(color.g), scaled(color.b), opacity);
+}
+
 }  // namespace engine

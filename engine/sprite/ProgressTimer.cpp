@@ -81,15 +81,8 @@ void ProgressTimer::setOpacity(uint8_t opacity)
 
 Color4B ProgressTimer::getVertexColor() const
 {
-    Color4B color(_displayedColor, _displayedOpacity);
     Texture2D* texture = _sprite ? _sprite->getTexture() : nullptr;
-    if (texture && texture->hasPremultipliedAlpha())
-    {
-        color.r = uint8_t(color.r * _displayedOpacity / 255);
-        color.g = uint8_t(color.g * _displayedOpacity / 255);
-        color.b = uint8_t(color.b * _displayedOpacity / 255);
-    }
-    return color;
+    return vertexColor(_displayedColor, _displayedOpacity, texture && texture->hasPremultipliedAlpha());
 }
 
 TexturedQuad ProgressTimer::quadOf(const Vec2& lo, const Vec2& hi) const

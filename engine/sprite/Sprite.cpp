@@ -1,7 +1,5 @@
 #include "engine/sprite/Sprite.h"
 
-#include <utility>
-
 #include "engine/base/Log.h"
 #include "engine/node/NodeVisitor.h"
 #include "engine/render/GLProgram.h"
@@ -226,40 +224,23 @@ void Sprite::updateQuad()
     float spanV = _rectRotated ? _rect.size.width : _rect.size.height;
     float left = _rect.origin.x / wide, right = (_rect.origin.x + spanU) / wide;
     float top = _rect.origin.y / high, bottom = (_rect.origin.y + spanV) / high;
-    if (_rectRotated)
+    // The coordinate at the sprite's corner (x, y), each 0 or 1; a flip mirrors the sprite's axis.
+    auto corner = [&](float x, float y)
     {
-        if (_flippedX)
-            std::swap(top, bottom);
-        if (_flippedY)
-            std::swap(left, right);
-        _quad.bl.texCoord = Vec2(left, top);
-        _quad.br.texCoord = Vec2(left, bottom);
-        _quad.tl.texCoord = Vec2(right, top);
-        _quad.tr.texCoord = Vec2(right, bottom);
-    }
-    else
-    {
-        if (_flippedX)
-            std::swap(left, right);
-        if (_flippedY)
-            std::swap(top, bottom);
-        _quad.bl.texCoord = Vec2(left, bottom);
-        _quad.br.texCoord = Vec2(right, bottom);
-        _quad.tl.texCoord = Vec2(left, top);
-        _quad.tr.texCoord = Vec2(right, top);
-    }
+        x = _flippedX ? 1.f - x : x;
+        y = _flippedY ? 1.f - y : y;
+        return _rectRotated ? Vec2(left + (right - left) * y, top + (bottom - top) * x)
+                            : Vec2(left + (right - left) * x, bottom + (top - bottom) * y);
+    };
+    _quad.bl.texCoord = corner(0, 0);
+    _quad.br.texCoord = corner(1, 0);
+    _quad.tl.texCoord = corner(0, 1);
+    _quad.tr.texCoord = corner(1, 1);
 }
 
 Color4B Sprite::getQuadColor() const
 {
-    Color4B color(_displayedColor, _displayedOpacity);
-    if (_texture && _texture->hasPremultipliedAlpha())
-    {
-        color.r = uint8_t(color.r * _displayedOpacity / 255);
-        color.g = uint8_t(color.g * _displayedOpacity / 255);
-        color.b = uint8_t(color.b * _displayedOpacity / 255);
-    }
-    return color;
+    return vertexColor(_displayedColor, _displayedOpacity, _texture && _texture->hasPremultipliedAlpha());
 }
 
 void Sprite::accept(NodeVisitor& visitor)

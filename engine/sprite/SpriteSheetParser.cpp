@@ -171,18 +171,24 @@ bool SpriteSheetParser::parseFormat0(const std::string& name, const ValueMap& di
     return true;
 }
 
+template <class T>
+bool SpriteSheetParser::readGeometry(const std::string& name, const ValueMap& dict, const char* key,
+                                     bool required, bool (*parseText)(const std::string&, T&), T& out)
+{
+    const Value* value = find(dict, key);
+    if (!value)
+        return !required || fail("frame '" + name + "' lacks \"" + key + "\"");
+    if (parseText(value->asString(), out))
+        return true;
+    return fail("frame '" + name + "' has a bad \"" + key + "\" '" + value->asString() + "'");
+}
+
 bool SpriteSheetParser::parseFormat12(const std::string& name, const ValueMap& dict, Frame& frame)
 {
-    const Value* rect = find(dict, "frame");
-    if (!rect)
-        return fail("frame '" + name + "' lacks \"frame\"");
-    if (!parseRect(rect->asString(), frame.rect))
-        return fail("frame '" + name + "' has a bad \"frame\" '" + rect->asString() + "'");
-    if (const Value* offset = find(dict, "offset"); offset && !parseVec2(offset->asString(), frame.offset))
-        return fail("frame '" + name + "' has a bad \"offset\" '" + offset->asString() + "'");
-    if (const Value* size = find(dict, "sourceSize");
-        size && !parseSize(size->asString(), frame.originalSize))
-        return fail("frame '" + name + "' has a bad \"sourceSize\" '" + size->asString() + "'");
+    if (!readGeometry(name, dict, "frame", true, parseRect, frame.rect) ||
+        !readGeometry(name, dict, "offset", false, parseVec2, frame.offset) ||
+        !readGeometry(name, dict, "sourceSize", false, parseSize, frame.originalSize))
+        return false;
     if (const Value* rotated = find(dict, "rotated"))
         frame.rotated = rotated->asBool();
     return true;
@@ -190,19 +196,11 @@ bool SpriteSheetParser::parseFormat12(const std::string& name, const ValueMap& d
 
 bool SpriteSheetParser::parseFormat3(const std::string& name, const ValueMap& dict, Frame& frame)
 {
-    const Value* rect = find(dict, "textureRect");
-    if (!rect)
-        return fail("frame '" + name + "' lacks \"textureRect\"");
-    if (!parseRect(rect->asString(), frame.rect))
-        return fail("frame '" + name + "' has a bad \"textureRect\" '" + rect->asString() + "'");
-    if (const Value* size = find(dict, "spriteSize"); size && !parseSize(size->asString(), frame.rect.size))
-        return fail("frame '" + name + "' has a bad \"spriteSize\" '" + size->asString() + "'");
-    if (const Value* offset = find(dict, "spriteOffset");
-        offset && !parseVec2(offset->asString(), frame.offset))
-        return fail("frame '" + name + "' has a bad \"spriteOffset\" '" + offset->asString() + "'");
-    if (const Value* size = find(dict, "spriteSourceSize");
-        size && !parseSize(size->asString(), frame.originalSize))
-        return fail("frame '" + name + "' has a bad \"spriteSourceSize\" '" + size->asString() + "'");
+    if (!readGeometry(name, dict, "textureRect", true, parseRect, frame.rect) ||
+        !readGeometry(name, dict, "spriteSize", false, parseSize, frame.rect.size) ||
+        !readGeometry(name, dict, "spriteOffset", false, parseVec2, frame.offset) ||
+        !readGeometry(name, dict, "spriteSourceSize", false, parseSize, frame.originalSize))
+        return false;
     if (const Value* rotated = find(dict, "textureRotated"))
         frame.rotated = rotated->asBool();
     if (const Value* aliases = find(dict, "aliases"))

@@ -50,6 +50,10 @@ private:
     bool parseFormat0(const std::string& name, const ValueMap& dict, Frame& frame);
     bool parseFormat12(const std::string& name, const ValueMap& dict, Frame& frame);
     bool parseFormat3(const std::string& name, const ValueMap& dict, Frame& frame);
+    // Reads dict[key] with parseText into out; a missing optional key leaves out as it is.
+    template <class T>
+    bool readGeometry(const std::string& name, const ValueMap& dict, const char* key, bool required,
+                      bool (*parseText)(const std::string&, T&), T& out);
 
     std::vector<Frame> _frames;
     std::string _textureFileName;
