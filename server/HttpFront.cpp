@@ -18,6 +18,8 @@ constexpr const char* kPaths[] = {"/login.php",     "/findopponent.php",  "/sync
                                   "/statistic.php", "/loadingreport.php", "/gamefinish.php",
                                   "/file.php"};
 
+constexpr int kBacklog = 1024;
+
 std::string singleHeader(const httplib::Request& request, const char* name)
 {
     return request.get_header_value_count(name) == 1 ? request.get_header_value(name) : std::string();
@@ -84,6 +86,7 @@ struct HttpFront::Impl
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> runEntered{false};
     std::atomic<bool> runExited{false};
+    int listenSocket = -1;
 };
 
 HttpFront::HttpFront(DuelService& service, int threads) : _impl(std::make_unique<Impl>(service))
@@ -96,6 +99,16 @@ HttpFront::HttpFront(DuelService& service, int threads) : _impl(std::make_unique
     server.set_keep_alive_timeout(5);
     server.set_keep_alive_max_count(1000);
     server.set_tcp_nodelay(true);
+    // The library listens with a backlog of 5, too short for a burst of new players: the socket is kept
+    // so that bind() can lengthen it.
+    Impl* impl = _impl.get();
+    server.set_socket_options(
+        [impl](int socket)
+        {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            impl->listenSocket = socket;
+        });
     for (const char* path : kPaths)
     {
         std::string name = path;
@@ -109,8 +122,11 @@ HttpFront::~HttpFront() = default;
 
 int HttpFront::bind(const std::string& host, int port)
 {
-    return port == 0 ? _impl->server.bind_to_any_port(host)
-                     : (_impl->server.bind_to_port(host, port) ? port : -1);
+    int bound = port == 0 ? _impl->server.bind_to_any_port(host)
+                          : (_impl->server.bind_to_port(host, port) ? port : -1);
+    if (bound > 0 && _impl->listenSocket >= 0)
+        ::listen(_impl->listenSocket, kBacklog);
+    return bound;
 }
 
 bool HttpFront::run()

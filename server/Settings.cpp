@@ -16,7 +16,8 @@ std::string Settings::usage()
            "  --bots <folder>     folder of the bot scripts served under \"bots\" (default: server/bots)\n"
            "  --names <file>      unit, item and skill names board states may use, one per line\n"
            "                      (default: any name of 1..48 letters, digits, '_' and '-')\n"
-           "  --threads <n>       worker threads (default 128)\n"
+           "  --threads <n>       worker threads (default 512): one per request in flight or open "
+           "connection\n"
            "  --hold-ms <n>       longest wait of a board-state or finish answer for news (default 400)\n"
            "  --max-body <bytes>  largest request body (default 262144)\n"
            "  --help              this text\n";

@@ -14,7 +14,7 @@ struct Settings
     std::string database = "duel.sqlite";
     std::string bots;   // empty: the folder the build was made with
     std::string names;  // empty: any name of the allowed form
-    int threads = 128;
+    int threads = 512;  // each request in flight, waiting ones included, and each open connection takes one
     bool help = false;
     Limits limits;
 
