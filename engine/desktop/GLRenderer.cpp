@@ -11,6 +11,7 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/texture/Texture2D.h"
 
@@ -250,7 +251,9 @@ void GLRenderer::flush()
     const Target& target = _targets.back();
     std::array<float, 16> mvp = ortho(target.extent);
     glBindTexture(GL_TEXTURE_2D, _state.texture);
-    glBlendFunc(_state.blend.src, _state.blend.dst);
+    // Alpha composes "over" whatever the colour does, so targets that are read back or shown again (render
+    // textures) keep a coverage that matches their premultiplied colour.
+    glBlendFuncSeparate(_state.blend.src, _state.blend.dst, GL_ONE, _state.blend.dst);
     bool ready = _programs.use(*_state.program, mvp.data(), _state.textureSize);
     if (!ready)
     {
@@ -314,22 +317,53 @@ void GLRenderer::visitLayerColor(LayerColor& layer)
     addColorRect(Rect(Vec2(), layer.getContentSize()), color, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
-void GLRenderer::drawSprite(Sprite& sprite, const AffineTransform& world)
+bool GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
 {
     Texture2D* texture = sprite.getTexture();
     if (!texture || sprite.getTextureRect().isEmpty())
-        return;
+        return false;
     GLuint name = _textures.textureFor(*texture);
     if (!name)
-        return;
+        return false;
+    useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram()}, vertices);
+    return true;
+}
+
+void GLRenderer::drawSprite(Sprite& sprite, const AffineTransform& world)
+{
     _world = world;
-    useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram()}, 4);
-    addQuad(sprite.getQuad(), sprite.getQuadColor());
+    if (useSpriteState(sprite, 4))
+        addQuad(sprite.getQuad(), sprite.getQuadColor());
 }
 
 void GLRenderer::visitSprite(Sprite& sprite)
 {
     drawSprite(sprite, _world);
+}
+
+void GLRenderer::visitProgressTimer(ProgressTimer& timer)
+{
+    Sprite* sprite = timer.getSprite();
+    if (!sprite)
+        return;
+    Color4B color = timer.getVertexColor();
+    if (timer.getType() == ProgressTimer::Type::BAR)
+    {
+        for (const TexturedQuad& quad : timer.getBarQuads())
+            if (useSpriteState(*sprite, 4))
+                addQuad(quad, color);
+        return;
+    }
+    std::vector<TexturedVertex> fan = timer.getRadialFan();
+    if (fan.size() < 3 || !useSpriteState(*sprite, fan.size()))
+        return;
+    std::vector<BatchVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (const TexturedVertex& v : fan)
+        vertices.push_back(worldVertex(v.position, v.texCoord, color));
+    for (size_t i = 2; i < fan.size(); ++i)
+        indices.insert(indices.end(), {0, uint16_t(i - 1), uint16_t(i)});
+    _batch.addTriangles(vertices, indices);
 }
 
 void GLRenderer::visitRenderTexture(RenderTexture& texture)

@@ -60,6 +60,7 @@ public:
     // --- NodeVisitor ---------------------------------------------------------------------------------
     void visitLayerColor(LayerColor& layer) override;
     void visitSprite(Sprite& sprite) override;
+    void visitProgressTimer(ProgressTimer& timer) override;
     void visitClippingRectangleNode(ClippingRectangleNode& clip) override {}
     void visitRenderTexture(RenderTexture& texture) override;
     void visitDrawNode(DrawNode& node) override;
@@ -111,6 +112,8 @@ private:
     void addQuad(const TexturedQuad& quad, const Color4B& color);
     void addColorRect(const Rect& rect, const Color4B& color, const BlendFunc& blend);
     void drawSprite(Sprite& sprite, const AffineTransform& world);
+    // The sprite's texture, blend function and program as the batch state; false when nothing can show.
+    bool useSpriteState(Sprite& sprite, size_t vertices);
     BatchVertex worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const;
 
     GLContextRef _context;

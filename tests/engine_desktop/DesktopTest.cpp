@@ -9,6 +9,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
 #include "engine/render/GLProgramCache.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
@@ -63,12 +64,26 @@ engine::Scene* DesktopTest::runScene()
 engine::FrameImage DesktopTest::frame()
 {
     step(1);
-    return _backend->captureFrame(engine::Director::getInstance()->getRunningScene());
+    engine::FrameImage image = _backend->captureFrame(engine::Director::getInstance()->getRunningScene());
+    // TD_SAVE_FRAMES=folder keeps every captured frame as a PNG named after its test, to look at.
+    if (const char* folder = std::getenv("TD_SAVE_FRAMES"))
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        image.savePng(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + ".png");
+    }
+    return image;
 }
 
 void DesktopTest::writeText(const std::string& name, const std::string& text) const
 {
     std::ofstream(path(name), std::ios::binary) << text;
+}
+
+engine::Sprite* DesktopTest::solidSprite(const std::string& name, int width, int height,
+                                         const engine::Color4B& color) const
+{
+    writePng(name, width, height, [color](int, int) { return color; });
+    return engine::Sprite::create(name);
 }
 
 void DesktopTest::writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width,

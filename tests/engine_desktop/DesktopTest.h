@@ -12,7 +12,8 @@
 namespace engine
 {
 class Scene;
-}
+class Sprite;
+}  // namespace engine
 
 namespace td::test
 {
@@ -46,6 +47,9 @@ protected:
         writeRgba(name, rgba, width, height);
     }
     void writeText(const std::string& name, const std::string& text) const;
+    // A sprite of a new `width` x `height` PNG of one colour.
+    engine::Sprite* solidSprite(const std::string& name, int width, int height,
+                                const engine::Color4B& color) const;
 
 private:
     void writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) const;
