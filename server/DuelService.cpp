@@ -1,6 +1,7 @@
 #include "server/DuelService.h"
 
 #include <chrono>
+#include <functional>
 
 #include "server/FieldCheck.h"
 #include "server/Log.h"
@@ -181,28 +182,38 @@ std::string DuelService::search(int64_t player, const SearchRequest& request)
     return Answer("searching").number("game_id", 0).finish();
 }
 
-std::shared_ptr<GameRoom> DuelService::roomOf(int64_t player, int64_t gameId, int& side)
+DuelService::Seat DuelService::seatOf(int64_t player, int64_t gameId)
 {
-    std::shared_ptr<GameRoom> room = _games.find(gameId);
-    side = room ? room->sideOf(player) : -1;
-    return side < 0 ? nullptr : room;
+    Seat seat{_games.find(gameId), -1};
+    seat.side = seat.room ? seat.room->sideOf(player) : -1;
+    if (seat.side < 0)
+        seat.room = nullptr;
+    return seat;
+}
+
+std::string DuelService::wrongGame(std::string_view path, int64_t player, std::string_view verdict)
+{
+    return refuse(path, player, {"wrong_game", "game_id", "not a game of this player"}, verdict);
+}
+
+bool DuelService::holdForNews(Lock& lock, GameRoom& room, const std::function<bool()>& news)
+{
+    if (_limits.holdMs <= 0)
+        return false;
+    room.changed().wait_for(lock, std::chrono::milliseconds(_limits.holdMs), news);
+    return true;
 }
 
 std::string DuelService::synchronize(int64_t player, const SyncRequest& request)
 {
     Lock lock(_mutex);
-    int side = -1;
-    std::shared_ptr<GameRoom> room = roomOf(player, request.gameId, side);
+    auto [room, side] = seatOf(player, request.gameId);
     if (!room)
-        return refuse("/synchronize.php", player, {"wrong_game", "game_id", "not a game of this player"});
+        return wrongGame("/synchronize.php", player);
     SyncReply reply = room->synchronize(side, request.board ? &*request.board : nullptr, _clock.nowMs());
     settle(*room);
-    if (reply.gameData.empty() && _limits.holdMs > 0)
-    {
-        room->changed().wait_for(lock, std::chrono::milliseconds(_limits.holdMs),
-                                 [&] { return room->hasSyncNews(side); });
+    if (reply.gameData.empty() && holdForNews(lock, *room, [&] { return room->hasSyncNews(side); }))
         reply = room->synchronize(side, nullptr, _clock.nowMs());
-    }
     lock.unlock();
     return Answer(kOk).text("game_data", reply.gameData).text("outcome", reply.outcome).finish();
 }
@@ -241,10 +252,9 @@ std::string DuelService::statistic(int64_t player, const StatisticRequest& reque
 std::string DuelService::loading(int64_t player, const LoadingRequest& request)
 {
     Lock lock(_mutex);
-    int side = -1;
-    std::shared_ptr<GameRoom> room = roomOf(player, request.gameId, side);
+    auto [room, side] = seatOf(player, request.gameId);
     if (!room)
-        return refuse("/loadingreport.php", player, {"wrong_game", "game_id", "not a game of this player"});
+        return wrongGame("/loadingreport.php", player);
     int percent = room->reportLoading(side, request.percent, _clock.nowMs());
     return Answer(kOk).number("opponent_loading_percent", percent).finish();
 }
@@ -255,14 +265,10 @@ std::string DuelService::winReport(int64_t player, const WinReportRequest& reque
     if (request.bot)
         return Answer(kOk).text("state", request.win ? "win" : "lose").finish();
     Lock lock(_mutex);
-    int side = -1;
-    std::shared_ptr<GameRoom> room = roomOf(player, request.gameId, side);
+    auto [room, side] = seatOf(player, request.gameId);
+    // The client waits for a verdict: a refusal carries one that claims nothing.
     if (!room)
-    {
-        // The client waits for a verdict: it gets one that claims nothing.
-        return refuse("/gamefinish.php", player, {"wrong_game", "game_id", "not a game of this player"},
-                      "lose");
-    }
+        return wrongGame("/gamefinish.php", player, "lose");
     bool won = room->reportResult(side, request.win, _clock.nowMs());
     settle(*room);
     return Answer(kOk).text("state", won ? "win" : "lose").finish();
@@ -271,20 +277,16 @@ std::string DuelService::winReport(int64_t player, const WinReportRequest& reque
 std::string DuelService::finishAction(int64_t player, const ActionRequest& request)
 {
     Lock lock(_mutex);
-    int side = -1;
-    std::shared_ptr<GameRoom> room = roomOf(player, request.gameId, side);
+    auto [room, side] = seatOf(player, request.gameId);
     if (!room)
-        return refuse("/gamefinish.php", player, {"wrong_game", "game_id", "not a game of this player"});
+        return wrongGame("/gamefinish.php", player);
     // The answer waits for news only when the opponent's action is what the side was told already.
     bool news = room->hasActionNews(side);
     FinishAction told = room->reportAction(side, request.action, _clock.nowMs());
     settle(*room);
-    if (!news && request.action != FinishAction::leave && _limits.holdMs > 0)
-    {
-        room->changed().wait_for(lock, std::chrono::milliseconds(_limits.holdMs),
-                                 [&] { return room->hasActionNews(side); });
+    if (!news && request.action != FinishAction::leave &&
+        holdForNews(lock, *room, [&] { return room->hasActionNews(side); }))
         told = room->tellOpponentAction(side);
-    }
     lock.unlock();
     return Answer(kOk).text("opponent_action", finishActionWord(told)).finish();
 }

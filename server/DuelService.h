@@ -4,6 +4,7 @@
 // the game rooms, the statistics or the bot files. Every answer is a JSON text; a refusal is
 // {"result":"error","error":code}.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,8 +55,16 @@ private:
     // Logs the refusal and answers it; a win report's refusal also carries the verdict "state".
     std::string refuse(std::string_view path, int64_t player, const BadRequest& problem,
                        std::string_view verdict = {});
-    // The room of a game the player takes part in, or null.
-    std::shared_ptr<GameRoom> roomOf(int64_t player, int64_t gameId, int& side);
+    struct Seat
+    {
+        std::shared_ptr<GameRoom> room;  // null when the game is not the player's
+        int side = -1;
+    };
+
+    Seat seatOf(int64_t player, int64_t gameId);
+    std::string wrongGame(std::string_view path, int64_t player, std::string_view verdict = {});
+    // Waits (the lock released) until news or the hold time is up; false when answers do not wait.
+    bool holdForNews(Lock& lock, GameRoom& room, const std::function<bool()>& news);
     std::string offer(int64_t gameId, int64_t opponent, bool opponentReady);
     // Records the room's decided round, if any, and wakes answers waiting on the room.
     void settle(GameRoom& room);

@@ -1,5 +1,7 @@
 #include "tests/server/DuelClient.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 
 namespace duel::test
@@ -108,5 +110,19 @@ std::string DuelClient::file(const std::string& name)
 {
     return _transport("/file.php", "dir=bots" + (name.empty() ? std::string() : "&name=" + formValue(name)),
                       Credentials{token, ""});
+}
+
+void startDuel(DuelClient& a, DuelClient& b)
+{
+    a.search("wait");
+    b.search("wait");
+    EXPECT_EQ(textOf(a.search("ready"), "opponent_state"), "wait");
+    EXPECT_EQ(textOf(b.search("ready"), "opponent_state"), "ready");
+    EXPECT_EQ(textOf(a.search("ready"), "opponent_state"), "ready");
+    EXPECT_EQ(a.gameId, b.gameId);
+    rapidjson::Document first = a.loading(101);
+    rapidjson::Document second = b.loading(101);
+    EXPECT_EQ(first["opponent_loading_percent"].GetInt(), 0);
+    EXPECT_EQ(second["opponent_loading_percent"].GetInt(), 101);
 }
 }  // namespace duel::test

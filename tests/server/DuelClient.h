@@ -20,6 +20,12 @@ rapidjson::Document parseAnswer(const std::string& text);
 std::string resultOf(const rapidjson::Document& answer);
 std::string textOf(const rapidjson::Value& object, const char* key);
 
+class DuelClient;
+
+// Pairs, readies and loads two signed-in clients as the lobby and the waiting layer do: their game is then
+// playing.
+void startDuel(DuelClient& a, DuelClient& b);
+
 class DuelClient
 {
 public:

@@ -40,7 +40,7 @@ TEST_F(DuelServiceTest, AGameWhoseSideFallsSilentIsForfeitedAndCountedOnce)
 {
     auto a = player("a");
     auto b = player("b");
-    startGame(*a, *b);
+    startDuel(*a, *b);
     a->sync(boardState(0, 0, 20));
     b->sync(boardState(0, 0, 20));
     for (int i = 0; i < 5; ++i)
@@ -64,7 +64,7 @@ TEST_F(DuelServiceTest, SearchingAgainLeavesTheRunningGame)
 {
     auto a = player("a");
     auto b = player("b");
-    startGame(*a, *b);
+    startDuel(*a, *b);
     int64_t game = a->gameId;
     // The late "ready" of the lobby is answered with the same game.
     EXPECT_EQ(textOf(a->search("ready"), "opponent_state"), "ready");

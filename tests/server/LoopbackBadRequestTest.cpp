@@ -23,21 +23,10 @@ protected:
             *client = std::make_unique<DuelClient>(server.transport(), "g-" + number, "P" + number);
             ASSERT_TRUE((*client)->login());
         }
-        startGame(*ann, *bob);
-        startGame(*cid, *dan);
+        startDuel(*ann, *bob);
+        startDuel(*cid, *dan);
         ann->sync(boardState(0, 0, 20));
         EXPECT_EQ(textOf(bob->sync(""), "game_data"), boardState(0, 0, 20));
-    }
-
-    static void startGame(DuelClient& a, DuelClient& b)
-    {
-        a.search("wait");
-        b.search("wait");
-        a.search("ready");
-        b.search("ready");
-        a.search("ready");
-        a.loading(101);
-        b.loading(101);
     }
 
     // What a refusal must not have touched: both games play on and nobody's record moved.

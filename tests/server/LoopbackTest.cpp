@@ -31,18 +31,6 @@ protected:
         return client;
     }
 
-    // Pairs, readies and loads both: the game is playing.
-    void startGame(DuelClient& a, DuelClient& b)
-    {
-        a.search("wait");
-        b.search("wait");
-        a.search("ready");
-        EXPECT_EQ(textOf(b.search("ready"), "opponent_state"), "ready");
-        EXPECT_EQ(textOf(a.search("ready"), "opponent_state"), "ready");
-        EXPECT_EQ(numberOf(a.loading(101), "opponent_loading_percent"), 0);
-        EXPECT_EQ(numberOf(b.loading(101), "opponent_loading_percent"), 101);
-    }
-
     ServerLogCapture log;
     LoopbackServer server;
 };
@@ -116,7 +104,7 @@ TEST_F(LoopbackTest, BoardStatesAreRelayedOnceEach)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
-    startGame(*ann, *bob);
+    startDuel(*ann, *bob);
     rapidjson::Document empty = ann->sync("");
     EXPECT_EQ(resultOf(empty), "ok");
     EXPECT_EQ(textOf(empty, "game_data"), "");
@@ -142,7 +130,7 @@ TEST_F(LoopbackTest, AResultIsDecidedFromTheBoardsAndAppliedOnce)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
-    startGame(*ann, *bob);
+    startDuel(*ann, *bob);
     ann->sync(boardState(3, 0, 12));
     // Bob's lives ran out: the answer to that state is his verdict.
     EXPECT_EQ(textOf(bob->sync(boardState(4, 0, 0, 2)), "outcome"), "lose");
@@ -172,7 +160,7 @@ TEST_F(LoopbackTest, TheRestartHandshakeStartsTheNextRound)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
-    startGame(*ann, *bob);
+    startDuel(*ann, *bob);
     ann->sync(boardState(0, 0, 20));
     bob->winReport(false);
     EXPECT_EQ(textOf(ann->action("wait"), "opponent_action"), "wait");
@@ -200,7 +188,7 @@ TEST_F(LoopbackTest, StatisticsListRanksAndCounts)
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
     auto cid = player("g-cid", "Cid");
-    startGame(*ann, *bob);
+    startDuel(*ann, *bob);
     ann->winReport(false);  // Bob 1016, Ann 984, Cid 1000
 
     rapidjson::Document top = cid->statistic(20, 0);
@@ -268,7 +256,7 @@ TEST_F(LoopbackHoldTest, AnAnswerWithNothingNewWaitsForTheOpponentsNextState)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
-    startGame(*ann, *bob);
+    startDuel(*ann, *bob);
     std::string received;
     std::thread bobWaits([&] { received = textOf(bob->sync(""), "game_data"); });
     std::string annState = boardState(0, 0, 20);

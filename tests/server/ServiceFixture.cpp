@@ -27,15 +27,4 @@ std::unique_ptr<DuelClient> ServiceFixture::player(const std::string& clientId, 
     EXPECT_TRUE(client->login());
     return client;
 }
-
-void ServiceFixture::startGame(DuelClient& a, DuelClient& b)
-{
-    a.search("wait");
-    b.search("wait");
-    a.search("ready");
-    EXPECT_EQ(textOf(b.search("ready"), "opponent_state"), "ready");
-    EXPECT_EQ(a.gameId, b.gameId);
-    a.loading(101);
-    b.loading(101);
-}
 }  // namespace duel::test

@@ -19,8 +19,6 @@ protected:
 
     // A signed-in client.
     std::unique_ptr<DuelClient> player(const std::string& clientId, const std::string& nickname = "");
-    // Two players paired, both ready, both loaded: the game is playing.
-    void startGame(DuelClient& a, DuelClient& b);
     PlayerRecord record(const DuelClient& client) { return *storage.player(client.id); }
 
     ServerLogCapture log;
