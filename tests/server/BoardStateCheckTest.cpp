@@ -16,7 +16,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 }  // namespace
 
-TEST(BoardStateCheck, AGameSnapshotPassesWithItsFactsRead)
+TEST(DuelBoardStateCheck, AGameSnapshotPassesWithItsFactsRead)
 {
     NameList names;
     BoardStateCheck check(names);
@@ -37,7 +37,7 @@ TEST(BoardStateCheck, AGameSnapshotPassesWithItsFactsRead)
     EXPECT_EQ(spaced->text.find(' '), std::string::npos);
 }
 
-TEST(BoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
+TEST(DuelBoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
 {
     NameList names;
     BoardStateCheck check(names);
@@ -81,7 +81,7 @@ TEST(BoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
     }
 }
 
-TEST(BoardStateCheck, ArraysAndTextsAreBounded)
+TEST(DuelBoardStateCheck, ArraysAndTextsAreBounded)
 {
     NameList names;
     BoardStateCheck check(names);
@@ -98,7 +98,7 @@ TEST(BoardStateCheck, ArraysAndTextsAreBounded)
     EXPECT_FALSE(check.check(std::string(60000, '[') + std::string(60000, ']'), problem));
 }
 
-TEST(BoardStateCheck, AGivenNameListAdmitsOnlyItsNames)
+TEST(DuelBoardStateCheck, AGivenNameListAdmitsOnlyItsNames)
 {
     NameList names;
     std::string path = ::testing::TempDir() + "/duel_names.txt";

@@ -20,7 +20,7 @@ const char* kScript =
     R"({"actions":[{"action":"build_tower","tower":"tower_gun","place_index":1,"tower_id":1000001,"time":2}]})";
 }  // namespace
 
-TEST(BotFiles, TheShippedScriptsAreAllValid)
+TEST(DuelBotFiles, TheShippedScriptsAreAllValid)
 {
     duel::test::ServerLogCapture log;
     BotFiles bots;
@@ -29,7 +29,7 @@ TEST(BotFiles, TheShippedScriptsAreAllValid)
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(BotFiles, OnlyWellNamedValidRegularFilesAreServedAndOnlyByName)
+TEST(DuelBotFiles, OnlyWellNamedValidRegularFilesAreServedAndOnlyByName)
 {
     duel::test::ServerLogCapture log;
     fs::path folder = fs::path(::testing::TempDir()) / "duel_bots_test";
@@ -60,7 +60,7 @@ TEST(BotFiles, OnlyWellNamedValidRegularFilesAreServedAndOnlyByName)
         EXPECT_TRUE(log.contains(std::string("\"") + file + "\" left out")) << file;
 }
 
-TEST(BotFiles, AMissingFolderServesNothing)
+TEST(DuelBotFiles, AMissingFolderServesNothing)
 {
     duel::test::ServerLogCapture log;
     BotFiles bots;

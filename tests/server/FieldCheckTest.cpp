@@ -4,7 +4,7 @@
 
 using duel::FieldCheck;
 
-TEST(FieldCheck, NumbersAreReadStrictlyWithinTheirRange)
+TEST(DuelFieldCheck, NumbersAreReadStrictlyWithinTheirRange)
 {
     struct Case
     {
@@ -35,7 +35,7 @@ TEST(FieldCheck, NumbersAreReadStrictlyWithinTheirRange)
         EXPECT_EQ(FieldCheck::number(c.text, -5, 100), c.expected) << '"' << c.text << '"';
 }
 
-TEST(FieldCheck, NamesKeepToTheirAllowLists)
+TEST(DuelFieldCheck, NamesKeepToTheirAllowLists)
 {
     EXPECT_TRUE(FieldCheck::isUnitName("tower_gun-2"));
     EXPECT_TRUE(FieldCheck::isUnitName("hero1"));
@@ -59,7 +59,7 @@ TEST(FieldCheck, NamesKeepToTheirAllowLists)
     EXPECT_FALSE(FieldCheck::isDeviceKey("short"));
 }
 
-TEST(FieldCheck, PointsAreTheGamesPointText)
+TEST(DuelFieldCheck, PointsAreTheGamesPointText)
 {
     for (const char* good : {"12.00x-3.50", "0x0", "-1x2", "1024.5x768"})
         EXPECT_TRUE(FieldCheck::isPoint(good)) << good;
@@ -68,7 +68,7 @@ TEST(FieldCheck, PointsAreTheGamesPointText)
         EXPECT_FALSE(FieldCheck::isPoint(bad)) << bad;
 }
 
-TEST(FieldCheck, SkillListsAreNumbersJoinedByCommas)
+TEST(DuelFieldCheck, SkillListsAreNumbersJoinedByCommas)
 {
     EXPECT_TRUE(FieldCheck::isSkillList("1,0,3"));
     EXPECT_TRUE(FieldCheck::isSkillList("2"));

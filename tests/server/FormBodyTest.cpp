@@ -4,7 +4,7 @@
 
 using duel::FormBody;
 
-TEST(FormBody, DecodesPercentEscapesAndPlusSigns)
+TEST(DuelFormBody, DecodesPercentEscapesAndPlusSigns)
 {
     std::optional<FormBody> form = FormBody::parse("nickname=A%26B%3DC+D%2B&id=7&empty=");
     ASSERT_TRUE(form);
@@ -15,7 +15,7 @@ TEST(FormBody, DecodesPercentEscapesAndPlusSigns)
     EXPECT_TRUE(FormBody::parse("")->fields().empty());
 }
 
-TEST(FormBody, MalformedBodiesAreRefusedWhole)
+TEST(DuelFormBody, MalformedBodiesAreRefusedWhole)
 {
     for (const char* bad :
          {"id", "id=1&", "&id=1", "id=1&&bet=2", "id=1&id=2", "=1", "ID=1", "i-d=1", "a=%4", "a=%zz", "a=%",

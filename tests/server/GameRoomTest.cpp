@@ -11,7 +11,7 @@ namespace
 constexpr int64_t kA = 11;
 constexpr int64_t kB = 22;
 
-class GameRoomTest : public ::testing::Test
+class DuelGameRoomTest : public ::testing::Test
 {
 protected:
     BoardSnapshot board(int sequence, int session, int health, int state = 0, int score = 0)
@@ -43,7 +43,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(GameRoomTest, LoadingReportsMeetAt101)
+TEST_F(DuelGameRoomTest, LoadingReportsMeetAt101)
 {
     EXPECT_EQ(_room.sideOf(kA), 0);
     EXPECT_EQ(_room.sideOf(kB), 1);
@@ -57,7 +57,7 @@ TEST_F(GameRoomTest, LoadingReportsMeetAt101)
     EXPECT_EQ(_room.reportLoading(0, 101, _now), 101);
 }
 
-TEST_F(GameRoomTest, EachBoardStateReachesTheOtherSideOnceAndTheNewestWins)
+TEST_F(DuelGameRoomTest, EachBoardStateReachesTheOtherSideOnceAndTheNewestWins)
 {
     EXPECT_TRUE(send(0, board(0, 0, 20)).gameData.empty());  // not relayed before play begins
     play();
@@ -83,7 +83,7 @@ TEST_F(GameRoomTest, EachBoardStateReachesTheOtherSideOnceAndTheNewestWins)
     EXPECT_FALSE(_room.takeResult());
 }
 
-TEST_F(GameRoomTest, ASideWithNoLivesLeftLosesAndTheResultIsHandedOutOnce)
+TEST_F(DuelGameRoomTest, ASideWithNoLivesLeftLosesAndTheResultIsHandedOutOnce)
 {
     play();
     send(0, board(4, 0, 12, 0, 300));
@@ -112,7 +112,7 @@ TEST_F(GameRoomTest, ASideWithNoLivesLeftLosesAndTheResultIsHandedOutOnce)
     EXPECT_FALSE(_room.takeResult());
 }
 
-TEST_F(GameRoomTest, AClaimedWinIsJudgedByTheLivesSeen)
+TEST_F(DuelGameRoomTest, AClaimedWinIsJudgedByTheLivesSeen)
 {
     struct Case
     {
@@ -147,7 +147,7 @@ TEST_F(GameRoomTest, AClaimedWinIsJudgedByTheLivesSeen)
     }
 }
 
-TEST_F(GameRoomTest, AStateOfWonInTheBoardStateIsAClaimToo)
+TEST_F(DuelGameRoomTest, AStateOfWonInTheBoardStateIsAClaimToo)
 {
     play();
     send(1, board(1, 0, 9));
@@ -156,7 +156,7 @@ TEST_F(GameRoomTest, AStateOfWonInTheBoardStateIsAClaimToo)
     EXPECT_EQ(poll(1).outcome, "win");
 }
 
-TEST_F(GameRoomTest, LeavingForfeitsUntilTheRoundIsDecided)
+TEST_F(DuelGameRoomTest, LeavingForfeitsUntilTheRoundIsDecided)
 {
     _room.reportLoading(0, 101, _now);
     EXPECT_EQ(_room.reportAction(1, FinishAction::leave, _now), FinishAction::wait);
@@ -171,7 +171,7 @@ TEST_F(GameRoomTest, LeavingForfeitsUntilTheRoundIsDecided)
     EXPECT_FALSE(_room.takeResult());
 }
 
-TEST_F(GameRoomTest, SilenceForfeitsTheSideSilentLonger)
+TEST_F(DuelGameRoomTest, SilenceForfeitsTheSideSilentLonger)
 {
     Limits limits;
     play();
@@ -189,7 +189,7 @@ TEST_F(GameRoomTest, SilenceForfeitsTheSideSilentLonger)
     EXPECT_FALSE(_room.takeResult());
 }
 
-TEST_F(GameRoomTest, BothRestartingStartsTheNextRound)
+TEST_F(DuelGameRoomTest, BothRestartingStartsTheNextRound)
 {
     play();
     send(0, board(5, 0, 0, 2));

@@ -11,7 +11,7 @@ using namespace duel::test;
 
 namespace
 {
-class LoopbackBadRequestTest : public ::testing::Test
+class DuelLoopbackBadRequestTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -57,7 +57,7 @@ std::string errorOf(const std::pair<int, std::string>& reply)
 }
 }  // namespace
 
-TEST_F(LoopbackBadRequestTest, RequestsThatAreNotThisSessionsAreRefused)
+TEST_F(DuelLoopbackBadRequestTest, RequestsThatAreNotThisSessionsAreRefused)
 {
     const std::string annId = std::to_string(ann->id);
     const std::string game = std::to_string(ann->gameId);
@@ -102,7 +102,7 @@ TEST_F(LoopbackBadRequestTest, RequestsThatAreNotThisSessionsAreRefused)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, MalformedFieldsAreRefused)
+TEST_F(DuelLoopbackBadRequestTest, MalformedFieldsAreRefused)
 {
     const std::string annId = std::to_string(ann->id);
     const std::string game = std::to_string(ann->gameId);
@@ -138,7 +138,7 @@ TEST_F(LoopbackBadRequestTest, MalformedFieldsAreRefused)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, OversizedBodiesAreRefusedAndTheServerServesOn)
+TEST_F(DuelLoopbackBadRequestTest, OversizedBodiesAreRefusedAndTheServerServesOn)
 {
     std::string huge =
         "scores_count=20&scores_skip=0&pad=" + std::string(LoopbackServer::quickLimits().maxBodyBytes, 'a');
@@ -151,7 +151,7 @@ TEST_F(LoopbackBadRequestTest, OversizedBodiesAreRefusedAndTheServerServesOn)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, FileNamesNeverBecomePaths)
+TEST_F(DuelLoopbackBadRequestTest, FileNamesNeverBecomePaths)
 {
     for (const char* name :
          {"../../CMakeLists.txt", "..%2F..%2FCMakeLists.txt", "/etc/passwd", "rookie/../rookie", "ROOKIE",
@@ -163,7 +163,7 @@ TEST_F(LoopbackBadRequestTest, FileNamesNeverBecomePaths)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, NicknamesLoseTheirMarkupAndMacroMarkers)
+TEST_F(DuelLoopbackBadRequestTest, NicknamesLoseTheirMarkupAndMacroMarkers)
 {
     DuelClient eve(server.transport(), "g-eve", "<font color=red>Eve</font>##player_name## <b>&amp;");
     ASSERT_TRUE(eve.login());
@@ -175,7 +175,7 @@ TEST_F(LoopbackBadRequestTest, NicknamesLoseTheirMarkupAndMacroMarkers)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, AnAccountCannotBeTakenOverFromAnotherDevice)
+TEST_F(DuelLoopbackBadRequestTest, AnAccountCannotBeTakenOverFromAnotherDevice)
 {
     DuelClient thief(server.transport(), "g-1", "Thief", "some-other-device-key");
     EXPECT_FALSE(thief.login());
@@ -190,7 +190,7 @@ TEST_F(LoopbackBadRequestTest, AnAccountCannotBeTakenOverFromAnotherDevice)
     expectNoHarm();
 }
 
-TEST_F(LoopbackBadRequestTest, UnknownPathsAreNotServed)
+TEST_F(DuelLoopbackBadRequestTest, UnknownPathsAreNotServed)
 {
     EXPECT_EQ(server.post("/admin.php", "x=1").first, 404);
     EXPECT_EQ(server.post("/login.php/../statistic.php", "x=1").first, 404);

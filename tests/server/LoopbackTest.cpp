@@ -19,10 +19,10 @@ int64_t numberOf(const rapidjson::Value& answer, const char* key)
     return answer.HasMember(key) && answer[key].IsInt64() ? answer[key].GetInt64() : -1;
 }
 
-class LoopbackTest : public ::testing::Test
+class DuelLoopbackTest : public ::testing::Test
 {
 protected:
-    explicit LoopbackTest(Limits limits = LoopbackServer::quickLimits()) : server(limits) {}
+    explicit DuelLoopbackTest(Limits limits = LoopbackServer::quickLimits()) : server(limits) {}
 
     std::unique_ptr<DuelClient> player(const std::string& clientId, const std::string& nickname)
     {
@@ -36,7 +36,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(LoopbackTest, TwoPlayersPairAndReadyWhileAThirdWaitsAlone)
+TEST_F(DuelLoopbackTest, TwoPlayersPairAndReadyWhileAThirdWaitsAlone)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -70,7 +70,7 @@ TEST_F(LoopbackTest, TwoPlayersPairAndReadyWhileAThirdWaitsAlone)
     EXPECT_EQ(resultOf(cid->search("wait")), "searching");
 }
 
-TEST_F(LoopbackTest, BreakDissolvesThePairingAndTheOtherSearchesOn)
+TEST_F(DuelLoopbackTest, BreakDissolvesThePairingAndTheOtherSearchesOn)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -85,7 +85,7 @@ TEST_F(LoopbackTest, BreakDissolvesThePairingAndTheOtherSearchesOn)
     EXPECT_EQ(textOf(cid->search("wait")["opponent"], "nickname"), "Bob");
 }
 
-TEST_F(LoopbackTest, LoadingReportsReach101OnBothSides)
+TEST_F(DuelLoopbackTest, LoadingReportsReach101OnBothSides)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -100,7 +100,7 @@ TEST_F(LoopbackTest, LoadingReportsReach101OnBothSides)
     EXPECT_EQ(numberOf(bob->loading(101), "opponent_loading_percent"), 101);
 }
 
-TEST_F(LoopbackTest, BoardStatesAreRelayedOnceEach)
+TEST_F(DuelLoopbackTest, BoardStatesAreRelayedOnceEach)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -126,7 +126,7 @@ TEST_F(LoopbackTest, BoardStatesAreRelayedOnceEach)
     EXPECT_EQ(textOf(bob->sync(bobState), "game_data"), newest);
 }
 
-TEST_F(LoopbackTest, AResultIsDecidedFromTheBoardsAndAppliedOnce)
+TEST_F(DuelLoopbackTest, AResultIsDecidedFromTheBoardsAndAppliedOnce)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -156,7 +156,7 @@ TEST_F(LoopbackTest, AResultIsDecidedFromTheBoardsAndAppliedOnce)
     EXPECT_EQ(log.count("beat player"), 1u);
 }
 
-TEST_F(LoopbackTest, TheRestartHandshakeStartsTheNextRound)
+TEST_F(DuelLoopbackTest, TheRestartHandshakeStartsTheNextRound)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -183,7 +183,7 @@ TEST_F(LoopbackTest, TheRestartHandshakeStartsTheNextRound)
     EXPECT_EQ(textOf(ann->action("restart"), "opponent_action"), "break");
 }
 
-TEST_F(LoopbackTest, StatisticsListRanksAndCounts)
+TEST_F(DuelLoopbackTest, StatisticsListRanksAndCounts)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");
@@ -224,7 +224,7 @@ TEST_F(LoopbackTest, StatisticsListRanksAndCounts)
     EXPECT_EQ(textOf(cid->statistic(20, 0, 9999), "error"), "unknown_player");
 }
 
-TEST_F(LoopbackTest, BotScriptsAreServedFromTheFixedSet)
+TEST_F(DuelLoopbackTest, BotScriptsAreServedFromTheFixedSet)
 {
     auto ann = player("g-ann", "Ann");
     std::ifstream file(TD_SOURCE_ROOT "/server/bots/rookie.json", std::ios::binary);
@@ -239,7 +239,7 @@ TEST_F(LoopbackTest, BotScriptsAreServedFromTheFixedSet)
 
 namespace
 {
-class LoopbackHoldTest : public LoopbackTest
+class DuelLoopbackHoldTest : public DuelLoopbackTest
 {
 protected:
     static Limits holding()
@@ -248,11 +248,11 @@ protected:
         limits.holdMs = 5000;
         return limits;
     }
-    LoopbackHoldTest() : LoopbackTest(holding()) {}
+    DuelLoopbackHoldTest() : DuelLoopbackTest(holding()) {}
 };
 }  // namespace
 
-TEST_F(LoopbackHoldTest, AnAnswerWithNothingNewWaitsForTheOpponentsNextState)
+TEST_F(DuelLoopbackHoldTest, AnAnswerWithNothingNewWaitsForTheOpponentsNextState)
 {
     auto ann = player("g-ann", "Ann");
     auto bob = player("g-bob", "Bob");

@@ -7,7 +7,7 @@ using Kind = SearchReply::Kind;
 
 namespace
 {
-class MatchmakerTest : public ::testing::Test
+class DuelMatchmakerTest : public ::testing::Test
 {
 protected:
     SearchReply ask(int64_t player, SearchState state, int64_t bet = 50)
@@ -21,7 +21,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(MatchmakerTest, TwoPlayersPairAndFormAGameWhenBothAreReady)
+TEST_F(DuelMatchmakerTest, TwoPlayersPairAndFormAGameWhenBothAreReady)
 {
     EXPECT_EQ(ask(1, SearchState::wait).kind, Kind::searching);
     SearchReply second = ask(2, SearchState::wait);
@@ -47,7 +47,7 @@ TEST_F(MatchmakerTest, TwoPlayersPairAndFormAGameWhenBothAreReady)
     EXPECT_EQ(_matchmaker.searchingCount(), 0u);
 }
 
-TEST_F(MatchmakerTest, AThirdPlayerWaitsAloneAndOnlyEqualBetsPair)
+TEST_F(DuelMatchmakerTest, AThirdPlayerWaitsAloneAndOnlyEqualBetsPair)
 {
     ask(1, SearchState::wait);
     ask(2, SearchState::wait);
@@ -59,7 +59,7 @@ TEST_F(MatchmakerTest, AThirdPlayerWaitsAloneAndOnlyEqualBetsPair)
     EXPECT_EQ(ask(3, SearchState::wait).kind, Kind::searching);
 }
 
-TEST_F(MatchmakerTest, AReadyFromAnUnpairedPlayerOnlySearches)
+TEST_F(DuelMatchmakerTest, AReadyFromAnUnpairedPlayerOnlySearches)
 {
     EXPECT_EQ(ask(1, SearchState::ready).kind, Kind::searching);
     SearchReply second = ask(2, SearchState::ready);
@@ -67,7 +67,7 @@ TEST_F(MatchmakerTest, AReadyFromAnUnpairedPlayerOnlySearches)
     EXPECT_FALSE(second.opponentReady);
 }
 
-TEST_F(MatchmakerTest, BreakDissolvesThePairingAndThePartnerSearchesFirstInLine)
+TEST_F(DuelMatchmakerTest, BreakDissolvesThePairingAndThePartnerSearchesFirstInLine)
 {
     ask(1, SearchState::wait);
     ask(2, SearchState::wait);
@@ -84,7 +84,7 @@ TEST_F(MatchmakerTest, BreakDissolvesThePairingAndThePartnerSearchesFirstInLine)
     EXPECT_NE(third.gameId, 100);
 }
 
-TEST_F(MatchmakerTest, SilentSearchersAreDroppedAndSkipped)
+TEST_F(DuelMatchmakerTest, SilentSearchersAreDroppedAndSkipped)
 {
     ask(1, SearchState::wait);
     _now = 4000;
@@ -99,7 +99,7 @@ TEST_F(MatchmakerTest, SilentSearchersAreDroppedAndSkipped)
     EXPECT_EQ(ask(3, SearchState::wait).kind, Kind::searching);
 }
 
-TEST_F(MatchmakerTest, WithoutAGameIdNoPairingIsMade)
+TEST_F(DuelMatchmakerTest, WithoutAGameIdNoPairingIsMade)
 {
     Matchmaker broken([] { return int64_t(0); }, 5000);
     broken.search(1, 50, SearchState::wait, 0);

@@ -4,7 +4,7 @@
 
 using duel::Nickname;
 
-TEST(Nickname, MarkupMacroMarkersAndInvisibleCharactersAreCleanedOut)
+TEST(DuelNickname, MarkupMacroMarkersAndInvisibleCharactersAreCleanedOut)
 {
     struct Case
     {

@@ -6,7 +6,7 @@ using namespace duel;
 
 namespace
 {
-class RequestParserTest : public ::testing::Test
+class DuelRequestParserTest : public ::testing::Test
 {
 protected:
     ParsedRequest parse(const char* path, const std::string& body) { return _parser.parse(path, body); }
@@ -17,7 +17,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(RequestParserTest, TheClientsRequestsAreRead)
+TEST_F(DuelRequestParserTest, TheClientsRequestsAreRead)
 {
     auto login = std::get<LoginRequest>(parse("/login.php", "client_id=g42&nickname=A%26B+C"));
     EXPECT_EQ(login.clientId, "g42");
@@ -58,7 +58,7 @@ TEST_F(RequestParserTest, TheClientsRequestsAreRead)
     EXPECT_EQ(std::get<FileRequest>(parse("/file.php", "dir=bots&name=rookie")).name, "rookie");
 }
 
-TEST_F(RequestParserTest, BadRequestsAreRefusedWithTheirCodeAndField)
+TEST_F(DuelRequestParserTest, BadRequestsAreRefusedWithTheirCodeAndField)
 {
     struct Case
     {

@@ -13,7 +13,7 @@ std::optional<Settings> parse(std::vector<const char*> args, std::string& error)
 }
 }  // namespace
 
-TEST(Settings, DefaultsBindLoopback)
+TEST(DuelSettings, DefaultsBindLoopback)
 {
     std::string error;
     std::optional<Settings> settings = parse({}, error);
@@ -23,7 +23,7 @@ TEST(Settings, DefaultsBindLoopback)
     EXPECT_FALSE(settings->help);
 }
 
-TEST(Settings, OptionsAreReadAndCheckedStrictly)
+TEST(DuelSettings, OptionsAreReadAndCheckedStrictly)
 {
     std::string error;
     std::optional<Settings> settings =

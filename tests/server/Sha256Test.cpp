@@ -2,7 +2,7 @@
 
 #include "server/Sha256.h"
 
-TEST(Sha256, KnownDigests)
+TEST(DuelSha256, KnownDigests)
 {
     EXPECT_EQ(duel::Sha256::hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(duel::Sha256::hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -19,7 +19,7 @@ std::string freshFile(const char* name)
 }
 }  // namespace
 
-TEST(SqliteStorage, AnAccountIsBoundToTheDeviceThatCreatedIt)
+TEST(DuelSqliteStorage, AnAccountIsBoundToTheDeviceThatCreatedIt)
 {
     SqliteStorage storage;
     ASSERT_TRUE(storage.open(":memory:"));
@@ -41,7 +41,7 @@ TEST(SqliteStorage, AnAccountIsBoundToTheDeviceThatCreatedIt)
     EXPECT_EQ(storage.playerCount(), 1);
 }
 
-TEST(SqliteStorage, NamesReachTheDatabaseOnlyAsValues)
+TEST(DuelSqliteStorage, NamesReachTheDatabaseOnlyAsValues)
 {
     SqliteStorage storage;
     ASSERT_TRUE(storage.open(":memory:"));
@@ -52,7 +52,7 @@ TEST(SqliteStorage, NamesReachTheDatabaseOnlyAsValues)
     EXPECT_EQ(storage.playerCount(), 1);
 }
 
-TEST(SqliteStorage, AResultMovesRatingsAndCountsOnce)
+TEST(DuelSqliteStorage, AResultMovesRatingsAndCountsOnce)
 {
     SqliteStorage storage;
     ASSERT_TRUE(storage.open(":memory:"));
@@ -75,7 +75,7 @@ TEST(SqliteStorage, AResultMovesRatingsAndCountsOnce)
     EXPECT_EQ(storage.player(b)->gameCount, 2);
 }
 
-TEST(SqliteStorage, RanksFollowScoreThenAge)
+TEST(DuelSqliteStorage, RanksFollowScoreThenAge)
 {
     SqliteStorage storage;
     ASSERT_TRUE(storage.open(":memory:"));
@@ -95,7 +95,7 @@ TEST(SqliteStorage, RanksFollowScoreThenAge)
     EXPECT_EQ(storage.top(20, 0).size(), 3u);
 }
 
-TEST(SqliteStorage, PlayersAndGameIdsOutliveTheProcess)
+TEST(DuelSqliteStorage, PlayersAndGameIdsOutliveTheProcess)
 {
     std::string path = freshFile("duel_storage_test.sqlite");
     int64_t a = 0;
@@ -117,7 +117,7 @@ TEST(SqliteStorage, PlayersAndGameIdsOutliveTheProcess)
     EXPECT_FALSE(storage.recordResult({game, 0, a, a + 1}));
 }
 
-TEST(SqliteStorage, AnUnopenableFileIsReported)
+TEST(DuelSqliteStorage, AnUnopenableFileIsReported)
 {
     duel::test::ServerLogCapture log;
     SqliteStorage storage;
@@ -125,7 +125,7 @@ TEST(SqliteStorage, AnUnopenableFileIsReported)
     EXPECT_TRUE(log.contains("cannot open"));
 }
 
-TEST(Rating, EloStepsFavourTheUnderdog)
+TEST(DuelRating, EloStepsFavourTheUnderdog)
 {
     EXPECT_EQ(Rating::step(1000, 1000), 16);
     EXPECT_EQ(Rating::step(1400, 1000), 3);
