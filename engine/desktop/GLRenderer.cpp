@@ -341,6 +341,39 @@ void GLRenderer::visitSprite(Sprite& sprite)
     drawSprite(sprite, _world);
 }
 
+void GLRenderer::drawGlyphs(const Label& label, const std::vector<Label::Glyph>& glyphs, const Color4B& color,
+                            const Vec2& offset)
+{
+    GLProgram* program = builtin(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    for (const Label::Glyph& glyph : glyphs)
+    {
+        if (!glyph.texture)
+            continue;
+        GLuint name = _textures.textureFor(*glyph.texture);
+        if (!name)
+            continue;
+        useState({name, glyph.texture->getContentSize(), label.getBlendFunc(), program}, 4);
+        TexturedQuad quad = glyph.quad;
+        for (TexturedVertex* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
+            corner->position += offset;
+        addQuad(quad, color);
+    }
+}
+
+void GLRenderer::visitLabel(Label& label)
+{
+    // Shadow, then outline or glow, then the text.
+    const LabelEffects& effects = label.getEffects();
+    const std::vector<Label::Glyph>& halo = label.getHaloGlyphs();
+    if (effects.shadow)
+        drawGlyphs(label, halo.empty() ? label.getGlyphs() : halo, label.toDrawColor(effects.shadowColor),
+                   Vec2(effects.shadowOffset.width, effects.shadowOffset.height));
+    if (!halo.empty())
+        drawGlyphs(label, halo, label.toDrawColor(effects.outline ? effects.outlineColor : effects.glowColor),
+                   Vec2());
+    drawGlyphs(label, label.getGlyphs(), label.toDrawColor(Color4B(label.getDisplayedColor(), 255)), Vec2());
+}
+
 void GLRenderer::visitProgressTimer(ProgressTimer& timer)
 {
     Sprite* sprite = timer.getSprite();

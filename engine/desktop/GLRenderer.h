@@ -14,6 +14,7 @@
 #include "engine/desktop/GLProgramStore.h"
 #include "engine/desktop/GLTextureStore.h"
 #include "engine/desktop/VertexBatch.h"
+#include "engine/label/Label.h"
 #include "engine/node/NodeVisitor.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/IRenderTextureRenderer.h"
@@ -60,6 +61,7 @@ public:
     // --- NodeVisitor ---------------------------------------------------------------------------------
     void visitLayerColor(LayerColor& layer) override;
     void visitSprite(Sprite& sprite) override;
+    void visitLabel(Label& label) override;
     void visitProgressTimer(ProgressTimer& timer) override;
     void visitClippingRectangleNode(ClippingRectangleNode& clip) override {}
     void visitRenderTexture(RenderTexture& texture) override;
@@ -114,6 +116,8 @@ private:
     void drawSprite(Sprite& sprite, const AffineTransform& world);
     // The sprite's texture, blend function and program as the batch state; false when nothing can show.
     bool useSpriteState(Sprite& sprite, size_t vertices);
+    void drawGlyphs(const Label& label, const std::vector<Label::Glyph>& glyphs, const Color4B& color,
+                    const Vec2& offset);
     BatchVertex worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const;
 
     GLContextRef _context;

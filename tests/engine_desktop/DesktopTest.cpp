@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
+#include "engine/label/FontCache.h"
 #include "engine/node/Scene.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/sprite/Sprite.h"
@@ -22,6 +23,7 @@ static void resetCaches()
     engine::TextureCache::resetInstance();
     engine::SpriteFrameCache::resetInstance();
     engine::GLProgramCache::resetInstance();
+    engine::FontCache::resetInstance();
 }
 
 void DesktopTest::SetUp()
