@@ -314,8 +314,7 @@ void Label::updateContent()
                                             TextLayout::placeGlyph(*haloGlyph, placed.origin, _fontScale),
                                             placed.codePoint, placed.letter, placed.line));
     }
-    for (const TextLine& line : layout.lines)
-        _lines.push_back({line.x, line.top, line.width, line.firstGlyph, line.glyphCount});
+    _lines = std::move(layout.lines);
     _font->commitTextures();
     setContentSize(layout.contentSize);
 }

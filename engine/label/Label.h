@@ -14,6 +14,7 @@
 #include "engine/label/LabelEffects.h"
 #include "engine/label/TTFConfig.h"
 #include "engine/label/TextAlignment.h"
+#include "engine/label/TextLayout.h"
 #include "engine/node/Node.h"
 #include "engine/render/TexturedQuad.h"
 
@@ -45,14 +46,7 @@ public:
         size_t letter = 0;
         int line = 0;
     };
-    struct Line
-    {
-        float x = 0.f;
-        float top = 0.f;
-        float width = 0.f;
-        size_t firstGlyph = 0;
-        size_t glyphCount = 0;
-    };
+    using Line = TextLine;
 
     static Label* create();
     // A null label when the font cannot be loaded (logged).

@@ -1,8 +1,7 @@
 #include "engine/menu/Menu.h"
 
 #include "engine/director/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/ui/TouchTarget.h"
 
 namespace engine
 {
@@ -40,21 +39,7 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items)
         if (item)
             addChild(item, z++);
 
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    eventDispatcher().addEventListenerWithSceneGraphPriority(_touchListener, this);
-    return true;
-}
-
-bool Menu::isShownInTree() const
-{
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible())
-            return false;
+    _touchListener = TouchTarget::bind(this);
     return true;
 }
 
@@ -74,7 +59,7 @@ MenuItem* Menu::getItemForTouch(const Vec2& worldLocation) const
 
 bool Menu::onTouchBegan(Touch* touch, Event* event)
 {
-    if (_state != State::WAITING || !_enabled || !isShownInTree())
+    if (_state != State::WAITING || !_enabled || !TouchTarget::isShownInTree(this))
         return false;
     MenuItem* item = getItemForTouch(touch->getLocation());
     if (!item)

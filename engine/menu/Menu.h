@@ -47,13 +47,12 @@ public:
 
     // The item that takes a touch at this world location, or null.
     virtual MenuItem* getItemForTouch(const Vec2& worldLocation) const;
-    // Whether the menu and every ancestor are visible.
-    bool isShownInTree() const;
 
     // Leaving the scene ends a touch in progress (the item is unselected).
     void onExit() override;
 
 protected:
+    friend class TouchTarget;
     Menu() = default;
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);

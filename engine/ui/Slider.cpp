@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
+#include "engine/ui/TouchTarget.h"
 
 namespace engine
 {
@@ -59,13 +58,7 @@ bool Slider::init()
     _bar->setVisible(false);
     _progressBar->setVisible(false);
 
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    eventDispatcher().addEventListenerWithSceneGraphPriority(_touchListener, this);
+    _touchListener = TouchTarget::bind(this);
     return true;
 }
 
@@ -91,93 +84,44 @@ SpriteFrame* Slider::frameFor(Texture2D* texture)
                    : nullptr;
 }
 
-void Slider::setBarFrame(SpriteFrame* frame)
+void Slider::loadTexture(Part part, const std::string& name, TextureResType type)
 {
-    if (!frame)
-        return;
-    _bar->setSpriteFrame(frame);
-    _bar->setVisible(true);
-    setContentSize(_bar->getContentSize());
-    updateLayout();
+    loadTexture(part, frameFor(name, type));
 }
 
-void Slider::setProgressBarFrame(SpriteFrame* frame)
+void Slider::loadTexture(Part part, Texture2D* texture)
 {
-    if (!frame)
-        return;
-    _progressFrame = frame;
-    _progressBar->setSpriteFrame(frame);
-    _progressBar->setVisible(true);
-    updateLayout();
+    loadTexture(part, frameFor(texture));
 }
 
-void Slider::setBallFrame(Sprite* ball, SpriteFrame* frame)
+void Slider::loadTexture(Part part, SpriteFrame* frame)
 {
     if (!frame)
         return;
-    ball->setSpriteFrame(frame);
+    switch (part)
+    {
+        case Part::BAR:
+            _bar->setSpriteFrame(frame);
+            _bar->setVisible(true);
+            setContentSize(_bar->getContentSize());
+            break;
+        case Part::PROGRESS_BAR:
+            _progressFrame = frame;
+            _progressBar->setSpriteFrame(frame);
+            _progressBar->setVisible(true);
+            break;
+        case Part::BALL_NORMAL:
+            _ballNormal->setSpriteFrame(frame);
+            break;
+        case Part::BALL_PRESSED:
+            _ballPressed->setSpriteFrame(frame);
+            break;
+        case Part::BALL_DISABLED:
+            _ballDisabled->setSpriteFrame(frame);
+            break;
+    }
     updateBallVisibility();
-}
-
-void Slider::loadBarTexture(const std::string& name, TextureResType type)
-{
-    setBarFrame(frameFor(name, type));
-}
-void Slider::loadBarTexture(Texture2D* texture)
-{
-    setBarFrame(frameFor(texture));
-}
-void Slider::loadBarTexture(SpriteFrame* frame)
-{
-    setBarFrame(frame);
-}
-void Slider::loadProgressBarTexture(const std::string& name, TextureResType type)
-{
-    setProgressBarFrame(frameFor(name, type));
-}
-void Slider::loadProgressBarTexture(Texture2D* texture)
-{
-    setProgressBarFrame(frameFor(texture));
-}
-void Slider::loadProgressBarTexture(SpriteFrame* frame)
-{
-    setProgressBarFrame(frame);
-}
-void Slider::loadSlidBallTextureNormal(const std::string& name, TextureResType type)
-{
-    setBallFrame(_ballNormal, frameFor(name, type));
-}
-void Slider::loadSlidBallTextureNormal(Texture2D* texture)
-{
-    setBallFrame(_ballNormal, frameFor(texture));
-}
-void Slider::loadSlidBallTextureNormal(SpriteFrame* frame)
-{
-    setBallFrame(_ballNormal, frame);
-}
-void Slider::loadSlidBallTexturePressed(const std::string& name, TextureResType type)
-{
-    setBallFrame(_ballPressed, frameFor(name, type));
-}
-void Slider::loadSlidBallTexturePressed(Texture2D* texture)
-{
-    setBallFrame(_ballPressed, frameFor(texture));
-}
-void Slider::loadSlidBallTexturePressed(SpriteFrame* frame)
-{
-    setBallFrame(_ballPressed, frame);
-}
-void Slider::loadSlidBallTextureDisabled(const std::string& name, TextureResType type)
-{
-    setBallFrame(_ballDisabled, frameFor(name, type));
-}
-void Slider::loadSlidBallTextureDisabled(Texture2D* texture)
-{
-    setBallFrame(_ballDisabled, frameFor(texture));
-}
-void Slider::loadSlidBallTextureDisabled(SpriteFrame* frame)
-{
-    setBallFrame(_ballDisabled, frame);
+    updateLayout();
 }
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
@@ -250,14 +194,6 @@ int Slider::percentAt(const Vec2& local) const
     return int(std::lround(std::clamp(local.x / length, 0.f, 1.f) * 100.f));
 }
 
-bool Slider::isShownInTree() const
-{
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible())
-            return false;
-    return true;
-}
-
 // --- touches -------------------------------------------------------------------------------------------
 
 void Slider::report(EventType type)
@@ -279,7 +215,8 @@ bool Slider::moveTo(Touch* touch)
 
 bool Slider::onTouchBegan(Touch* touch, Event* event)
 {
-    if (_pressed || !_enabled || !isShownInTree() || !hitTest(convertToNodeSpace(touch->getLocation())))
+    if (_pressed || !_enabled || !TouchTarget::isShownInTree(this) ||
+        !hitTest(convertToNodeSpace(touch->getLocation())))
         return false;
     RefPtr<Slider> self(this);
     _pressed = true;

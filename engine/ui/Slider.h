@@ -44,21 +44,38 @@ public:
                           TextureResType type = TextureResType::LOCAL);
     bool init() override;
 
-    void loadBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadBarTexture(Texture2D* texture);
-    void loadBarTexture(SpriteFrame* frame);
-    void loadProgressBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadProgressBarTexture(Texture2D* texture);
-    void loadProgressBarTexture(SpriteFrame* frame);
-    void loadSlidBallTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadSlidBallTextureNormal(Texture2D* texture);
-    void loadSlidBallTextureNormal(SpriteFrame* frame);
-    void loadSlidBallTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadSlidBallTexturePressed(Texture2D* texture);
-    void loadSlidBallTexturePressed(SpriteFrame* frame);
-    void loadSlidBallTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadSlidBallTextureDisabled(Texture2D* texture);
-    void loadSlidBallTextureDisabled(SpriteFrame* frame);
+    // The images a slider is drawn with.
+    enum class Part
+    {
+        BAR,
+        PROGRESS_BAR,
+        BALL_NORMAL,
+        BALL_PRESSED,
+        BALL_DISABLED,
+    };
+    void loadTexture(Part part, const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTexture(Part part, Texture2D* texture);
+    void loadTexture(Part part, SpriteFrame* frame);
+    void loadBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL)
+    {
+        loadTexture(Part::BAR, name, type);
+    }
+    void loadProgressBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL)
+    {
+        loadTexture(Part::PROGRESS_BAR, name, type);
+    }
+    void loadSlidBallTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL)
+    {
+        loadTexture(Part::BALL_NORMAL, name, type);
+    }
+    void loadSlidBallTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL)
+    {
+        loadTexture(Part::BALL_PRESSED, name, type);
+    }
+    void loadSlidBallTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL)
+    {
+        loadTexture(Part::BALL_DISABLED, name, type);
+    }
     void loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                               const std::string& disabled, TextureResType type = TextureResType::LOCAL);
 
@@ -86,6 +103,7 @@ public:
     void onExit() override;
 
 protected:
+    friend class TouchTarget;
     Slider() = default;
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -96,10 +114,6 @@ private:
     // The frame for a name; null (logged) when the name is unknown.
     static SpriteFrame* frameFor(const std::string& name, TextureResType type);
     static SpriteFrame* frameFor(Texture2D* texture);
-    void setBarFrame(SpriteFrame* frame);
-    void setProgressBarFrame(SpriteFrame* frame);
-    void setBallFrame(Sprite* ball, SpriteFrame* frame);
-    bool isShownInTree() const;
     // Places the progress bar and the ball for the current percent and size.
     void updateLayout();
     void updateBallVisibility();

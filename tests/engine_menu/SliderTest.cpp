@@ -133,7 +133,7 @@ TEST_F(SliderTest, TexturesFromSpriteFramesAndTextures)
         SpriteFrame::createWithTexture(sheet, Rect(0, 0, 120, 10)), "short_bar");
     Slider* slider = Slider::create("short_bar", "", Slider::TextureResType::PLIST);
     EXPECT_EQ(slider->getContentSize(), Size(120, 10));
-    slider->loadSlidBallTextureNormal(TextureCache::getInstance()->addImage("ball.png"));
+    slider->loadTexture(Slider::Part::BALL_NORMAL, TextureCache::getInstance()->addImage("ball.png"));
     EXPECT_EQ(slider->getShownBall()->getContentSize(), Size(30, 30));
     LogCapture log;
     slider->loadBarTexture("no_such_frame", Slider::TextureResType::PLIST);
