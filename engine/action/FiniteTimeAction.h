@@ -1,6 +1,9 @@
 #pragma once
 // An action with a known duration: the instant actions (duration 0) and the interval actions.
+#include <vector>
+
 #include "engine/action/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine
 {
@@ -15,6 +18,14 @@ public:
 
 protected:
     FiniteTimeAction() = default;
+    // Fresh copies of the parts of a container.
+    static std::vector<FiniteTimeAction*> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& actions)
+    {
+        std::vector<FiniteTimeAction*> copies;
+        for (const auto& action : actions)
+            copies.push_back(action->clone());
+        return copies;
+    }
     float _duration = 0.f;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Rotates the target to an angle (degrees, clockwise-positive) the short way round: it turns by the
 // difference brought into (-180, 180] (exactly 180 turns clockwise) and ends at exactly the angle
-// asked for. For that it first sets the rotation to the equivalent of its current one that lies
-// that difference before the end (e.g. from 350 to 10 it runs -10 .. 10).
+// asked for, so it runs from the equivalent of its current angle that lies that difference before
+// the end (from 350 to 10 it runs -10 .. 10; from 0 to 270 it runs 360 .. 270).
 #include "engine/action/ActionInterval.h"
 
 namespace engine

@@ -30,10 +30,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::clone() const
 {
-    std::vector<FiniteTimeAction*> parts;
-    for (const auto& action : _actions)
-        parts.push_back(action->clone());
-    return create(parts);
+    return create(cloneAll(_actions));
 }
 
 Sequence* Sequence::reverse() const

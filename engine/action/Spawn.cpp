@@ -35,10 +35,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> parts;
-    for (const auto& action : _actions)
-        parts.push_back(action->clone());
-    return create(parts);
+    return create(cloneAll(_actions));
 }
 
 Spawn* Spawn::reverse() const
