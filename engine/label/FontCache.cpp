@@ -72,10 +72,11 @@ TrueTypeFace* FontCache::faceForFullPath(const std::string& fullPath)
 
 TrueTypeFont* FontCache::trueTypeFontForFullPath(const std::string& fullPath, float pixelSize)
 {
-    if (!(pixelSize > 0.f))
+    if (!(pixelSize > 0.f) || pixelSize > kMaxPixelSize)
     {
         if (firstFailure(fullPath + "#size"))
-            log("Label: font size %g of [%s] is not positive", double(pixelSize), fullPath.c_str());
+            log("Label: font size %g of [%s] is not in 0..%g", double(pixelSize), fullPath.c_str(),
+                double(kMaxPixelSize));
         return nullptr;
     }
     auto key = std::make_pair(fullPath, pixelSize);

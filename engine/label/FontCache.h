@@ -19,13 +19,16 @@ namespace engine
 class FontCache
 {
 public:
+    // Larger TrueType sizes are refused: one glyph's bitmap would take megabytes.
+    static constexpr float kMaxPixelSize = 1024.f;
+
     static FontCache* getInstance();
     // Forgets every font; labels keep the fonts they hold.
     static void resetInstance();
 
     // Through the search paths (or absolute); null when missing or unusable.
     BitmapFont* getBitmapFont(const std::string& file);
-    // Null when the file is missing or no TrueType font, or the size is not positive.
+    // Null when the file is missing or no TrueType font, or the size is not in (0, kMaxPixelSize].
     TrueTypeFont* getTrueTypeFont(const std::string& file, float pixelSize);
     // The TrueType font standing for a system font name (SystemFonts); null when there is none.
     TrueTypeFont* getSystemFont(const std::string& name, float pixelSize);

@@ -228,7 +228,8 @@ TEST_F(TrueTypeLabelTest, MissingFontFilesAreLoggedOnceAndRefused)
     Label* label = make("ab");
     Size size = label->getContentSize();
     EXPECT_FALSE(label->setTTFConfig(TTFConfig(kDejaVuSans, 0)));
-    EXPECT_TRUE(log.contains("is not positive"));
+    EXPECT_FALSE(label->setTTFConfig(TTFConfig(kDejaVuSans, 1e6f)));
+    EXPECT_EQ(log.count("is not in 0..1024"), 1u);
     EXPECT_EQ(label->getContentSize(), size);
     EXPECT_EQ(label->getTTFConfig().fontSize, 24.f);
 }
