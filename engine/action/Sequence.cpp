@@ -101,15 +101,21 @@ void Sequence::finishUpTo(size_t index, Node* target)
     }
 }
 
-void Sequence::goBackTo(size_t index)
+bool Sequence::goBackTo(size_t index)
 {
-    // Later parts go back to their start, newest first; what instant parts did stays done.
-    if (_live != kNone && _live > index)
+    // A started instant part has done its work; nothing to rewind.
+    if (_live == kNone || _actions[_live]->getDuration() <= 0.f)
+        return false;
+    if (_live <= index)
     {
-        _actions[_live]->update(0.f);
-        stopLive();
+        _index = index;
+        return true;
     }
-    _index = index;
+    // Earlier parts were stopped when passed and cannot resume (a restart would take the node's state
+    // now as their start): the started part waits at its start until time comes back to it.
+    _actions[_live]->update(0.f);
+    _index = _live;
+    return false;
 }
 
 void Sequence::update(float t)
@@ -121,7 +127,10 @@ void Sequence::update(float t)
     float time = t * _duration;
     size_t index = firstUnfinished(time);
     if (index < _index)
-        goBackTo(index);
+    {
+        if (!goBackTo(index))
+            return;
+    }
     else
         finishUpTo(index, target);
     if (index < _actions.size() && _actions[index]->getDuration() > 0.f)

@@ -1,8 +1,9 @@
 #pragma once
 // Parts run one after the other; the duration is the sum. Time a finished part did not use goes to
 // the next part in the same frame. Each part is started when reached and stopped when the sequence
-// moves past it (the last part when the sequence stops). Eased time that goes back into an earlier
-// part restarts that part from where the node stands.
+// moves past it (the last part when the sequence stops). Eased time that goes back before the
+// started part holds that part at its start until the time comes back (earlier parts are not
+// replayed), so the sequence still ends where it would without the ease.
 #include <vector>
 
 #include "engine/action/ActionInterval.h"
@@ -38,7 +39,8 @@ protected:
 private:
     size_t firstUnfinished(float time) const;
     void finishUpTo(size_t index, Node* target);
-    void goBackTo(size_t index);
+    // False when the started part is held at its start instead.
+    bool goBackTo(size_t index);
     void startPart(size_t index, Node* target);
     void stopLive();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "engine/action/EaseSineIn.h"
 #include "engine/action/EaseSineInOut.h"
 #include "engine/action/EaseSineOut.h"
+#include "engine/action/CallFunc.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/RefPtr.h"
@@ -182,5 +184,25 @@ TEST_F(EasingTest, BouncingSequenceEndsOnItsEnd)
     for (int frame = 0; frame < 20; ++frame)
         step(1, 0.05f);
     EXPECT_TRUE(node->getPosition().equals(Vec2(100, 100), 1e-3f));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(EasingTest, TimeGoingBackBeforeAPassedPartStillEndsOnTheEnd)
+{
+    Node* node = addNode();
+    int calls = 0;
+    // Bounce-in time returns to 0 three times, each time from past the end of the short first move.
+    node->runAction(EaseBounceIn::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)),
+                                                          CallFunc::create([&] { ++calls; }),
+                                                          MoveBy::create(0.9f, Vec2(90, 0)))));
+    float lowest = 0.f;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        step(1, 0.01f);
+        lowest = std::min(lowest, node->getPositionX());
+    }
+    EXPECT_EQ(node->getPositionX(), 100.f);
+    EXPECT_GE(lowest, 0.f);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
