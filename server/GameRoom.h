@@ -8,8 +8,8 @@
 #include <string>
 
 #include "server/BoardSnapshot.h"
+#include "server/FinishAction.h"
 #include "server/Limits.h"
-#include "server/SearchState.h"
 #include "server/Storage.h"
 
 namespace duel

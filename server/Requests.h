@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "server/BoardSnapshot.h"
+#include "server/FinishAction.h"
 #include "server/SearchState.h"
 
 namespace duel
