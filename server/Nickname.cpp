@@ -43,7 +43,7 @@ bool isShown(int32_t cp)
     }
     if (cp < 0xA0 || cp == 0xAD)
         return false;
-    // General punctuation spaces, zero-width and direction marks, the byte order mark, specials.
+    // General punctuation spaces, zero-width and direction marks, the byte order mark, U+FFF0..U+FFFF.
     if ((cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F))
         return false;
     return cp != 0xFEFF && !(cp >= 0xFFF0 && cp <= 0xFFFF);
