@@ -1,8 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/network/HttpClient.h"
 
 namespace td::test
 {
@@ -41,6 +43,9 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    // Sounds and requests of one test must not reach the next.
+    engine::AudioEngine::end();
+    engine::HttpClient::destroyInstance();
     engine::Director::resetInstance();
     engine::AutoreleasePool::shared().clear();
 }
