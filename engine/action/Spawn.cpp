@@ -26,7 +26,8 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
     for (FiniteTimeAction* action : actions)
     {
         if (action->getDuration() < longest)
-            _actions.emplace_back(Sequence::create(action, DelayTime::create(longest - action->getDuration())));
+            _actions.emplace_back(
+                Sequence::create(action, DelayTime::create(longest - action->getDuration())));
         else
             _actions.emplace_back(action);
     }

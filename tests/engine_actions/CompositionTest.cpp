@@ -62,14 +62,19 @@ void PrintTo(const DurationCase& c, std::ostream* os)
 std::vector<DurationCase> durationCases()
 {
     return {
-        {"nested_sequences", [] { return Sequence::create(wait(0.2f), wait(0.3f), Sequence::create(wait(0.1f), wait(0.4f))); },
+        {"nested_sequences",
+         [] { return Sequence::create(wait(0.2f), wait(0.3f), Sequence::create(wait(0.1f), wait(0.4f))); },
          1.f},
-        {"spawn_of_sequence", [] { return Spawn::create(wait(0.2f), Sequence::create(wait(0.3f), wait(0.4f)), wait(0.5f)); },
+        {"spawn_of_sequence",
+         [] { return Spawn::create(wait(0.2f), Sequence::create(wait(0.3f), wait(0.4f)), wait(0.5f)); },
          0.7f},
         {"repeat_of_sequence_with_spawn",
-         [] { return Repeat::create(Sequence::create(wait(0.1f), Spawn::create(wait(0.2f), wait(0.3f))), 3); }, 1.2f},
+         []
+         { return Repeat::create(Sequence::create(wait(0.1f), Spawn::create(wait(0.2f), wait(0.3f))), 3); },
+         1.2f},
         {"eased_repeat", [] { return EaseIn::create(Repeat::create(wait(0.25f), 4), 2.f); }, 1.f},
-        {"instants_count_nothing", [] { return Sequence::create(CallFunc::create({}), wait(0.5f), Hide::create()); }, 0.5f},
+        {"instants_count_nothing",
+         [] { return Sequence::create(CallFunc::create({}), wait(0.5f), Hide::create()); }, 0.5f},
         {"spawn_of_instants", [] { return Spawn::create(Show::create(), Hide::create()); }, 0.f},
         {"empty_sequence", [] { return Sequence::create(std::vector<FiniteTimeAction*>{}); }, 0.f},
         {"repeat_zero_times", [] { return Repeat::create(wait(1.f), 0); }, 0.f},
@@ -157,7 +162,8 @@ TEST_F(CompositionTest, ReverseIsNullWhereNothingCanBeReversed)
         {"TintTo", TintTo::create(1.f, 1, 2, 3)},
         {"RemoveSelf", RemoveSelf::create()},
         {"ScaleBy zero", ScaleBy::create(1.f, 0.f)},
-        {"Sequence with a MoveTo", Sequence::create(MoveBy::create(1.f, Vec2(1, 0)), MoveTo::create(1.f, Vec2()))},
+        {"Sequence with a MoveTo",
+         Sequence::create(MoveBy::create(1.f, Vec2(1, 0)), MoveTo::create(1.f, Vec2()))},
         {"Spawn with a MoveTo", Spawn::create(MoveBy::create(1.f, Vec2(1, 0)), MoveTo::create(1.f, Vec2()))},
         {"Repeat of a MoveTo", Repeat::create(MoveTo::create(1.f, Vec2()), 2)},
         {"EaseIn of a MoveTo", EaseIn::create(MoveTo::create(1.f, Vec2()), 2.f)},
@@ -179,7 +185,8 @@ TEST_F(CompositionTest, ReversesOfOppositePairs)
     EXPECT_EQ(reversed->getRate(), 3.f);
 
     Node* node = addNode(Vec2(10, 10));
-    node->runAction(Sequence::create(ScaleBy::create(0.5f, 4.f, 2.f), ScaleBy::create(0.5f, 4.f, 2.f)->reverse()));
+    node->runAction(
+        Sequence::create(ScaleBy::create(0.5f, 4.f, 2.f), ScaleBy::create(0.5f, 4.f, 2.f)->reverse()));
     step(1, 0.5f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 4.f);
     step(1, 0.5f);

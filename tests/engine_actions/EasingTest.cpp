@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/CallFunc.h"
 #include "engine/action/EaseBackIn.h"
 #include "engine/action/EaseBackInOut.h"
 #include "engine/action/EaseBackOut.h"
@@ -20,7 +21,6 @@
 #include "engine/action/EaseSineIn.h"
 #include "engine/action/EaseSineInOut.h"
 #include "engine/action/EaseSineOut.h"
-#include "engine/action/CallFunc.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/RefPtr.h"

@@ -68,7 +68,8 @@ TEST_P(RotateToTest, TurnsTheShortWayAndEndsOnTheAngle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, RotateToTest,
-                         ::testing::Values(RotateCase{"quarter", 0, 90, 45}, RotateCase{"three_quarters_back", 0, 270, 315},
+                         ::testing::Values(RotateCase{"quarter", 0, 90, 45},
+                                           RotateCase{"three_quarters_back", 0, 270, 315},
                                            RotateCase{"across_zero_up", 350, 10, 0},
                                            RotateCase{"across_zero_down", 10, 350, 360},
                                            RotateCase{"half_turn_clockwise", 0, 180, 90},
@@ -114,7 +115,8 @@ TEST_F(IntervalActionsTest, JumpByHopsAlongTheOffset)
     for (const Vec2& position : expected)
     {
         step(1, 0.25f);
-        EXPECT_TRUE(node->getPosition().equals(position)) << node->getPositionX() << "," << node->getPositionY();
+        EXPECT_TRUE(node->getPosition().equals(position))
+            << node->getPositionX() << "," << node->getPositionY();
     }
 }
 

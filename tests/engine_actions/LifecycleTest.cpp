@@ -73,10 +73,12 @@ TEST_F(LifecycleTest, RemoveSelfInASequenceStillRunsTheFollowingCallback)
     Node* parentAtCall = scene();
     node->runAction(RotateBy::create(1.f, 100.f));
     node->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), RemoveSelf::create(),
-                                     CallFuncN::create([&](Node* n) {
-                                         ++calls;
-                                         parentAtCall = n->getParent();
-                                     }),
+                                     CallFuncN::create(
+                                         [&](Node* n)
+                                         {
+                                             ++calls;
+                                             parentAtCall = n->getParent();
+                                         }),
                                      DelayTime::create(1.f), CallFunc::create([&] { calls += 100; })));
     step(1, 0.25f);
     EXPECT_EQ(calls, 1);
