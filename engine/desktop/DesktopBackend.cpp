@@ -10,6 +10,7 @@
 #include "engine/event/InputInjector.h"
 #include "engine/node/Scene.h"
 #include "engine/render/RendererEvents.h"
+#include "engine/texture/TextureCache.h"
 
 namespace engine
 {
@@ -41,6 +42,12 @@ bool DesktopBackend::open(const Size& frameSize, bool fullscreen, bool keepHidde
         }
         _videoStarted = true;
     }
+    if (!keepHidden && !hasDisplay())
+    {
+        log("DesktopBackend: no display to show a window on (video driver [%s])",
+            SDL_GetCurrentVideoDriver());
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -67,9 +74,23 @@ bool DesktopBackend::open(const Size& frameSize, bool fullscreen, bool keepHidde
         return false;
     }
     _renderer = std::make_unique<GLRenderer>();
-    log("DesktopBackend: %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    // Textures are decoded while they load (on the loader thread for asynchronous loads), ready to upload.
+    TextureCache::getInstance()->setDecodeOnLoad(true);
+    log("DesktopBackend: %s video, %s on %s", SDL_GetCurrentVideoDriver(),
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
+}
+
+bool DesktopBackend::hasDisplay()
+{
+    // SDL falls back to drivers that draw where nobody sees; those count only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy")
+        return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested && name == requested;
 }
 
 bool DesktopBackend::createContext()

@@ -28,7 +28,8 @@ public:
     DesktopBackend& operator=(const DesktopBackend&) = delete;
 
     // Starts SDL video and opens the window with its context. With `keepHidden` the window is never
-    // shown (frames can still be captured). False, logged, when no window or context can be had.
+    // shown (frames can still be captured) and any video driver will do; otherwise a driver without a
+    // display counts only when SDL_VIDEODRIVER names it. False, logged, when no window or context can be had.
     bool open(const Size& frameSize, bool fullscreen, bool keepHidden);
     bool isOpen() const { return _window != nullptr; }
 
@@ -61,6 +62,8 @@ public:
 
 private:
     bool createContext();
+    // Whether the video driver shows windows to someone (or was chosen by name).
+    static bool hasDisplay();
     GLRenderer::Layout layout() const;
     void syncFrameSize();
     void handleWindowEvent(const SDL_Event& event);

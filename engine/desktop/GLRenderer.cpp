@@ -144,6 +144,8 @@ void GLRenderer::popTarget()
     _targets.pop_back();
     if (!_targets.empty())
         bindTarget(_targets.back());
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::bindTarget(const Target& target)
