@@ -498,7 +498,8 @@ void Node::resume()
 Action* Node::runAction(Action* action)
 {
     TD_ASSERT(action != nullptr);
-    actionManager().addAction(action, this, !_running);
+    // An explicitly paused node (pause() with no action running yet) keeps new actions paused too.
+    actionManager().addAction(action, this, !_running || scheduler().isTargetPaused(this));
     return action;
 }
 

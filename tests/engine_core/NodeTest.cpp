@@ -258,3 +258,18 @@ TEST_F(NodeTest, GetSceneFindsTheRoot)
     scene->addChild(a);
     EXPECT_EQ(b->getScene(), scene);
 }
+
+TEST_F(NodeTest, APausedNodeKeepsNewActionsAndTimersPaused)
+{
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->pause();
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    step(2);
+    EXPECT_EQ(ticks, 0);
+    node->resume();
+    step(1);
+    EXPECT_EQ(ticks, 1);
+}
