@@ -1,8 +1,10 @@
 #include "ml/ObjectFactory.h"
 
 #include "engine/base/Log.h"
+#include "engine/menu/Menu.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Node.h"
+#include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 
 Factory::Factory()
@@ -16,6 +18,8 @@ void Factory::bookFrameworkTypes()
     book<engine::Node>("node");
     book<engine::Sprite>("sprite");
     book<engine::Layer>("layer");
+    book<engine::Menu>("menu");
+    book_pointer<engine::ProgressTimer>("progresstimer");
 }
 
 void Factory::bookBuilder(const std::string& key, IntrusivePtr<IObject> builder)
