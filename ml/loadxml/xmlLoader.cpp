@@ -1,0 +1,224 @@
+#include "ml/loadxml/xmlLoader.h"
+
+#include "engine/base/Log.h"
+#include "engine/node/Node.h"
+#include "ml/Log.h"
+#include "ml/NodeExt.h"
+#include "ml/NodeHelpers.h"
+#include "ml/ObjectFactory.h"
+#include "ml/ParamCollection.h"
+#include "ml/events/EventBase.h"
+#include "ml/loadxml/XmlDocument.h"
+
+namespace xmlLoader
+{
+
+namespace
+{
+
+std::string attribute(const pugi::xml_node& element, const char* name)
+{
+    return element.attribute(name).as_string();
+}
+
+std::string expanded(const pugi::xml_node& element, const char* name)
+{
+    return macros::parse(attribute(element, name));
+}
+
+// Defines the pairs of the "macroses" attribute and removes it.
+void defineAttributeMacros(pugi::xml_node element)
+{
+    pugi::xml_attribute list = element.attribute("macroses");
+    if (!list)
+        return;
+    ParamCollection pairs(list.as_string());
+    element.remove_attribute(list);
+    for (const auto& [name, value] : pairs)
+        macros::set(name, value);
+}
+
+// A "macroses" element: each child defines "name" as "value".
+void defineElementMacros(const pugi::xml_node& element)
+{
+    for (pugi::xml_node macro : element.children())
+        if (macro.type() == pugi::node_element)
+            macros::set(attribute(macro, "name"), attribute(macro, "value"));
+}
+
+IntrusivePtr<engine::Node> build(const std::string& type)
+{
+    IntrusivePtr<engine::Ref> object = Factory::shared().build(type);
+    auto* node = dynamic_cast<engine::Node*>(object.ptr());
+    if (object && !node)
+        engine::log("xmlLoader: type [%s] is not a node", type.c_str());
+    return node;
+}
+
+void reportMisplaced(const pugi::xml_node& element, const char* kind, const engine::Node* node)
+{
+    log_once("xmlLoader: element [%s] needs a %s; node [%s] is not one", element.path().c_str(), kind,
+             node->getName().c_str());
+}
+
+void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& element, int depth)
+{
+    const std::string tag = element.name();
+    if (tag == "children")
+        load_children(node, element, depth);
+    else if (tag == "macroses")
+        defineElementMacros(element);
+    else if (tag == "actions" || tag == "events")
+    {
+        if (!extension)
+            reportMisplaced(element, "node extension", node);
+        else if (tag == "actions")
+            extension->loadActions(element);
+        else
+            extension->loadEvents(element);
+    }
+    else if (!extension || !extension->loadXmlEntity(tag, element))
+        log_once("xml node will not reading. path=[%s]", element.path().c_str());
+}
+
+void reportNotFound(const std::string& name, const std::string& type, const std::string& path,
+                    const std::string& templatePath)
+{
+    engine::log("xmlLoader: getorbuild_node");
+    engine::log("name: [%s]", name.c_str());
+    engine::log("type: [%s]", type.c_str());
+    engine::log("path: [%s]", path.c_str());
+    engine::log("template: [%s]", templatePath.c_str());
+}
+
+}  // namespace
+
+IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
+{
+    pugi::xml_document doc;
+    if (!loadDocument(doc, path))
+        return nullptr;
+    return load_node(rootElement(doc), type, depth);
+}
+
+IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::string& type, int depth)
+{
+    pugi::xml_node description = element;
+    const std::string nodeType = type.empty() ? attribute(description, "type") : type;
+    const std::string templatePath = expanded(description, "template");
+    IntrusivePtr<engine::Node> node;
+    if (!templatePath.empty())
+    {
+        // One level deeper, so that only this call's depth decides about onLoaded().
+        node = load_node(templatePath, "", depth + 1);
+        if (!node)
+        {
+            engine::log("xmlLoader: template [%s] of [%s] builds no node", templatePath.c_str(),
+                        description.path().c_str());
+            return nullptr;
+        }
+        description.remove_attribute("template");
+        load(node, description, depth + 1);
+    }
+    else
+    {
+        node = build(nodeType);
+        if (node)
+            load(node, description, depth);
+    }
+    if (depth == 0)
+        if (auto* extension = dynamic_cast<NodeExt*>(node.ptr()))
+            extension->onLoaded();
+    return node;
+}
+
+void load(engine::Node* node, const std::string& path, int depth)
+{
+    pugi::xml_document doc;
+    if (loadDocument(doc, path))
+        load(node, rootElement(doc), depth);
+}
+
+void load(engine::Node* node, const pugi::xml_node& element, int depth)
+{
+    if (!node)
+    {
+        engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
+        return;
+    }
+    pugi::xml_node description = element;
+    const std::string templatePath = attribute(description, "template");
+    defineAttributeMacros(description);
+    if (!templatePath.empty())
+        load(node, templatePath, depth);
+
+    auto* extension = dynamic_cast<NodeExt*>(node);
+    if (extension)
+        bookDirectory(extension);
+    for (pugi::xml_attribute property : description.attributes())
+        setProperty(node, property.name(), property.value());
+    description.remove_attributes();
+    for (pugi::xml_node child : description.children())
+        if (child.type() == pugi::node_element)
+            loadElement(node, extension, child, depth);
+    if (extension)
+        unbookDirectory(extension);
+}
+
+IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml_node& element, int depth)
+{
+    pugi::xml_node description = element;
+    const std::string type = expanded(description, "type");
+    const std::string name = expanded(description, "name");
+    const std::string path = expanded(description, "path");
+    const std::string templatePath = expanded(description, "template");
+    defineAttributeMacros(description);
+
+    IntrusivePtr<engine::Node> node;
+    if (parent && !path.empty())
+        node = getNodeByPath(parent, path);
+    if (parent && !node && !name.empty())
+        node = parent->getChildByName(name);
+    if (!templatePath.empty())
+    {
+        // The template is applied here only; the element then goes on without it.
+        if (node)
+            load(node, templatePath);
+        else
+            node = load_node(templatePath);
+        description.remove_attribute("template");
+    }
+    if (!node)
+        node = build(type);
+    if (!node)
+        reportNotFound(name, type, path, templatePath);
+    return node;
+}
+
+void load_children(engine::Node* parent, const pugi::xml_node& element, int depth)
+{
+    for (pugi::xml_node description : element.children("node"))
+    {
+        IntrusivePtr<engine::Node> child = getorbuild_node(parent, description, depth);
+        if (!child)
+            continue;
+        load(child, description, depth);
+        if (!child->getParent())
+            parent->addChild(child, child->getLocalZOrder());
+    }
+}
+
+IntrusivePtr<EventBase> load_event(const pugi::xml_node& element)
+{
+    IntrusivePtr<EventBase> event = EventBase::create(element.name());
+    if (!event)
+        return nullptr;
+    for (pugi::xml_attribute param : element.attributes())
+        event->setParam(param.name(), macros::parse(param.value()));
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_element)
+            event->loadXmlEntity(child.name(), child);
+    return event;
+}
+
+}  // namespace xmlLoader
