@@ -1,0 +1,209 @@
+// The committed sprite sheets and single images: they read with the engine's property-list and sheet
+// readers, every frame lies on its texture, and the frames the screens name are there.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/sprite/SpriteSheetParser.h"
+#include "tests/art/ArtFiles.h"
+#include "tests/support/TestSupport.h"
+
+namespace td::test
+{
+namespace
+{
+
+std::vector<std::string> numbered(const std::string& stem, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back(stem + (i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    return names;
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct SheetCase
+{
+    std::string plist;
+    std::vector<std::string> frames;
+};
+
+std::ostream& operator<<(std::ostream& out, const SheetCase& sheet)
+{
+    return out << sheet.plist;
+}
+
+const SheetCase kSheets[] = {
+    {"images/ui/ui.plist",
+     {"button_normal.png",
+      "button_selected.png",
+      "button_disabled.png",
+      "icon_settings.png",
+      "icon_sound.png",
+      "icon_sound_off.png",
+      "icon_music.png",
+      "icon_music_off.png",
+      "icon_close.png",
+      "icon_back.png",
+      "icon_yes.png",
+      "icon_no.png",
+      "window.png",
+      "dialog.png",
+      "slider_bar.png",
+      "slider_progress.png",
+      "slider_ball.png",
+      "slider_ball_pressed.png",
+      "slider_ball_disabled.png",
+      "scroll_item.png",
+      "scroll_indicator.png",
+      "loading_frame.png",
+      "loading_fill.png",
+      "spinner.png"}},
+    {"images/title/title.plist", {"logo.png", "cloud1.png", "cloud2.png"}},
+    {"images/gamescene/units.plist",
+     joined({{"tower_machinegun1.png", "tower_machinegun2.png", "tower_machinegun3.png", "tower_cannon1.png",
+              "tower_cannon2.png", "tower_cannon3.png", "tower_tesla1.png", "tower_tesla2.png",
+              "tower_tesla3.png", "bullet.png"},
+             numbered("creep_infantry_walk", 4),
+             numbered("creep_tank_walk", 4),
+             numbered("creep_plane_walk", 4),
+             numbered("hero_walk", 4),
+             numbered("explosion", 6)})},
+    {"images/gamescene/interface.plist",
+     {"tower_place.png", "tower_place_locked.png", "star_full.png", "star_empty.png", "coin.png",
+      "life.png"}},
+};
+
+class SheetsTest : public ::testing::TestWithParam<SheetCase>
+{
+protected:
+    void SetUp() override
+    {
+        engine::FileUtils::resetInstance();
+        plistPath = resourcePath(GetParam().plist);
+        LogCapture log;
+        engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(plistPath);
+        ASSERT_TRUE(parser.parse(root)) << plistPath << ": " << parser.getError();
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        meta = root["metadata"].asValueMap();
+    }
+    void TearDown() override { engine::FileUtils::resetInstance(); }
+
+    std::string texturePath() const { return folderOf(plistPath) + parser.getTextureFileName(); }
+
+    std::string plistPath;
+    engine::SpriteSheetParser parser;
+    engine::ValueMap meta;
+};
+
+TEST_P(SheetsTest, NamesItsTextureBesideItInFormat2)
+{
+    std::string plist = GetParam().plist;
+    std::string expected =
+        plist.substr(plist.find_last_of('/') + 1, plist.size() - plist.find_last_of('/') - 7);
+    EXPECT_EQ(parser.getFormat(), 2);
+    EXPECT_EQ(parser.getTextureFileName(), expected + ".png");
+    EXPECT_EQ(meta["textureFileName"].asString(), expected + ".png");
+    auto size = imageSize(texturePath());
+    ASSERT_TRUE(size) << texturePath();
+    engine::Size declared;
+    ASSERT_TRUE(engine::SpriteSheetParser::parseSize(meta["size"].asString(), declared));
+    EXPECT_EQ(declared, *size);
+}
+
+TEST_P(SheetsTest, HoldsExactlyTheFramesTheScreensName)
+{
+    std::set<std::string> names;
+    for (const auto& frame : parser.getFrames())
+        names.insert(frame.name);
+    const auto& expected = GetParam().frames;
+    EXPECT_EQ(names, std::set<std::string>(expected.begin(), expected.end()));
+}
+
+TEST_P(SheetsTest, EveryFrameLiesOnTheTextureWithinItsSourceImage)
+{
+    auto texture = imageSize(texturePath());
+    ASSERT_TRUE(texture);
+    engine::Rect page(0, 0, texture->width, texture->height);
+    for (const auto& f : parser.getFrames())
+    {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(f.rotated);
+        EXPECT_FALSE(f.rect.isEmpty());
+        EXPECT_TRUE(page.containsPoint(f.rect.origin));
+        EXPECT_TRUE(page.containsPoint(engine::Vec2(f.rect.getMaxX(), f.rect.getMaxY())));
+        // The trimmed part, moved by its offset from the source centre, stays inside the source image.
+        EXPECT_LE(std::abs(f.offset.x) * 2 + f.rect.size.width, f.originalSize.width);
+        EXPECT_LE(std::abs(f.offset.y) * 2 + f.rect.size.height, f.originalSize.height);
+    }
+}
+
+TEST_P(SheetsTest, FramesKeepTwoFreePixelsBetweenThem)
+{
+    const auto& frames = parser.getFrames();
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (size_t j = i + 1; j < frames.size(); ++j)
+        {
+            const engine::Rect& a = frames[i].rect;
+            const engine::Rect& b = frames[j].rect;
+            bool apart = a.getMaxX() + 2 <= b.getMinX() || b.getMaxX() + 2 <= a.getMinX() ||
+                         a.getMaxY() + 2 <= b.getMinY() || b.getMaxY() + 2 <= a.getMinY();
+            EXPECT_TRUE(apart) << frames[i].name << " and " << frames[j].name;
+        }
+}
+
+TEST_P(SheetsTest, FramesOfOneAnimationShareTheirSourceSize)
+{
+    // "creep_tank_walk01.png" … "04": the same canvas, so that playing them does not shift the unit.
+    std::map<std::string, engine::Size> sizeOfAnimation;
+    for (const auto& f : parser.getFrames())
+    {
+        size_t digits = f.name.find_last_not_of("0123456789", f.name.size() - 5);
+        if (digits + 3 != f.name.size() - 4)
+            continue;
+        std::string stem = f.name.substr(0, digits + 1);
+        auto [it, added] = sizeOfAnimation.emplace(stem, f.originalSize);
+        EXPECT_EQ(it->second, f.originalSize) << f.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, SheetsTest, ::testing::ValuesIn(kSheets));
+
+TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
+{
+    struct ImageCase
+    {
+        const char* path;
+        float width, height;
+    };
+    const ImageCase images[] = {
+        {"images/title/background.png", 1366, 768},
+        {"images/maps/map1.png", 1024, 768},
+        {"images/maps/map1.jpg", 1024, 768},
+        {"images/maps/tile_grass.png", 128, 128},
+        {"images/square.png", 1, 1},
+        {"images/loading.png", 96, 96},
+        {"images/maings/progbar1.png", 520, 56},
+        {"images/maings/progbar2.png", 496, 32},
+    };
+    for (const ImageCase& image : images)
+    {
+        auto size = imageSize(resourcePath(image.path));
+        ASSERT_TRUE(size) << image.path;
+        EXPECT_EQ(*size, engine::Size(image.width, image.height)) << image.path;
+    }
+}
+
+}  // namespace
+}  // namespace td::test
