@@ -1,0 +1,106 @@
+#include "ml/LayerBlur.h"
+
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sprite/Sprite.h"
+#include "ml/CustomShadersCache.h"
+
+namespace
+{
+const char* const kBlurShader = "shaders/bloor";
+}
+
+LayerBlur::LayerBlur() = default;
+
+LayerBlur::~LayerBlur() = default;
+
+void LayerBlur::setIsUseBlur(bool on)
+{
+    _frameCounter = 0;
+    if (!on)
+    {
+        _useBlur = false;
+        _rendererBloor.reset();
+        return;
+    }
+    if (_rendererBloor)
+    {
+        _useBlur = true;
+        return;
+    }
+    engine::Size design = engine::Director::getInstance()->getWinSize();
+    int width = static_cast<int>(design.width), height = static_cast<int>(design.height);
+    engine::RenderTexture* texture = engine::RenderTexture::create(width, height);
+    if (!texture)
+    {
+        engine::log("LayerBlur: no render texture of %dx%d (design resolution); the layer draws without blur",
+                    width, height);
+        return;
+    }
+    _rendererBloor = texture;
+    // Centred on the design resolution, in the coordinates of a layer standing at the origin.
+    texture->getSprite()->setPosition(design.width / 2, design.height / 2);
+    if (IntrusivePtr<engine::GLProgram> program = CustomShadersCache::shared().program(kBlurShader))
+        texture->getSprite()->setGLProgram(program);
+    else
+        engine::log("LayerBlur: shader [%s] is missing; the covered layer shows unblurred", kBlurShader);
+    _useBlur = true;
+}
+
+void LayerBlur::visit(engine::NodeVisitor& visitor)
+{
+    if (_useBlur && _rendererBloor)
+        visitWithBlur(visitor);
+    else
+        visitContent(visitor);
+}
+
+void LayerBlur::visitWithBlur(engine::NodeVisitor& visitor)
+{
+    if (_capturing || !_rendererBloor)
+    {
+        visitContent(visitor);
+        return;
+    }
+    if (!isBlurActive())
+    {
+        _frameCounter = 0;
+        visitContent(visitor);
+        return;
+    }
+    if (_frameCounter == 0)
+    {
+        auto* layer = dynamic_cast<engine::Node*>(this);
+        TD_ASSERT(layer != nullptr);
+        capture(*layer);
+    }
+    else if (_frameCounter < _blurFrameCount)
+        blurOnce();
+    _rendererBloor->accept(visitor);
+    if (_frameCounter < std::numeric_limits<unsigned>::max())
+        ++_frameCounter;
+}
+
+// begin() and end() flush what the renderer has batched before and after.
+void LayerBlur::capture(engine::Node& layer)
+{
+    IntrusivePtr<engine::RenderTexture> texture = _rendererBloor;
+    texture->begin();
+    texture->clear(0.f, 0.f, 0.f, 0.f);
+    _capturing = true;
+    texture->visit(&layer);
+    _capturing = false;
+    texture->end();
+}
+
+void LayerBlur::blurOnce()
+{
+    IntrusivePtr<engine::RenderTexture> texture = _rendererBloor;
+    texture->begin();
+    texture->visit(texture->getSprite());
+    texture->end();
+}

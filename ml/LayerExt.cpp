@@ -1,0 +1,157 @@
+#include "ml/LayerExt.h"
+
+#include "engine/action/DelayTime.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/node/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "ml/Config.h"
+#include "ml/ImageManager.h"
+#if __has_include("ml/SmartScene.h")
+#include "ml/SmartScene.h"
+#define TD_HAVE_SMART_SCENE 1
+#endif
+#include "platform/PlatformServices.h"
+
+namespace
+{
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+}  // namespace
+
+LayerExt::LayerExt() = default;
+
+bool LayerExt::init()
+{
+    return engine::Layer::init() && NodeExt::init();
+}
+
+NodeExt::Callback LayerExt::get_callback_by_description(const std::string& description)
+{
+    static const std::string kRunEvent = "runevent:";
+    static const std::string kOpenUrl = "openurl:";
+    if (description == "close" || description == "disappearance")
+        return [this](engine::Ref*) { disappearance(); };
+    if (startsWith(description, kRunEvent))
+    {
+        std::string name = description.substr(kRunEvent.size());
+        return [this, name](engine::Ref*) { runEvent(name); };
+    }
+    if (startsWith(description, kOpenUrl))
+    {
+        std::string url = Config::shared().get(description.substr(kOpenUrl.size()));
+        return [url](engine::Ref*) { platform::PlatformServices::shared().openUrl(url); };
+    }
+    if (description == "popscene")
+        return [](engine::Ref*) { engine::Director::getInstance()->popScene(); };
+    return NodeExt::get_callback_by_description(description);
+}
+
+void LayerExt::appearance()
+{
+    runEvent("appearance");
+}
+
+void LayerExt::disappearance()
+{
+    if (!runEvent("disappearance"))
+        runAction(engine::RemoveSelf::create());
+}
+
+void LayerExt::onEnter()
+{
+    engine::Layer::onEnter();
+    if (!_firstEntry)
+        return;
+    _firstEntry = false;
+    appearance();
+}
+
+SmartScene* LayerExt::getSmartScene() const
+{
+#ifdef TD_HAVE_SMART_SCENE
+    return dynamic_cast<SmartScene*>(getScene());
+#else
+    return nullptr;
+#endif
+}
+
+void LayerExt::setDisapparanceOnBackButton()
+{
+    if (_closesOnBackKey)
+        return;
+    _closesOnBackKey = true;
+    // The listener goes with the node: the node's destruction removes it.
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*)
+    {
+        if (key == engine::EventKeyboard::KeyCode::KEY_ESCAPE ||
+            key == engine::EventKeyboard::KeyCode::KEY_BACK)
+            disappearance();
+    };
+    eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void LayerExt::initBlockLayer(const std::string& image)
+{
+    IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite(image);
+    engine::Size design = engine::Director::getInstance()->getWinSize();
+    sprite->setPosition(design.width / 2, design.height / 2);
+    _blockLayer = LayerExt::create();
+    _blockLayer->addChild(sprite);
+    _blockImage = sprite.ptr();
+    _blockSpin = engine::RepeatForever::create(engine::RotateBy::create(1.f, 360.f));
+}
+
+void LayerExt::pushBlockLayer(bool showImage, float duration)
+{
+    if (!_blockLayer)
+    {
+        engine::log(
+            "LayerExt::pushBlockLayer: layer [%s] has no waiting overlay (initBlockLayer first); not shown",
+            getName().c_str());
+        return;
+    }
+    SmartScene* scene = getSmartScene();
+    if (!scene)
+    {
+        engine::log("LayerExt::pushBlockLayer: layer [%s] is not in a SmartScene; overlay not shown",
+                    getName().c_str());
+        return;
+    }
+    // Tags: the spin copy and the time-out carry the serial numbers of their sources.
+    const int spinTag = _blockSpin->getID();
+    const int timeoutTag = _blockLayer->getID();
+    _blockImage->stopActionByTag(spinTag);
+    _blockImage->setVisible(showImage);
+    if (showImage)
+    {
+        engine::Action* spin = _blockSpin->clone();
+        spin->setTag(spinTag);
+        _blockImage->runAction(spin);
+    }
+    if (_blockLayer->getParent())
+        _blockLayer->stopActionByTag(timeoutTag);
+#ifdef TD_HAVE_SMART_SCENE
+    else
+        scene->pushLayer(_blockLayer, true, false);
+#endif
+    engine::Action* timeout =
+        engine::Sequence::create(engine::DelayTime::create(duration), engine::RemoveSelf::create(true));
+    timeout->setTag(timeoutTag);
+    _blockLayer->runAction(timeout);
+}
+
+void LayerExt::popBlockLayer()
+{
+    if (_blockLayer)
+        _blockLayer->removeFromParent();
+}

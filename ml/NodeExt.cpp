@@ -1,0 +1,185 @@
+#include "ml/NodeExt.h"
+
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+#include "engine/node/Node.h"
+#include "ml/NodeHelpers.h"
+#include "ml/events/EventsList.h"
+#include "ml/loadxml/DirectoryStack.h"
+#include "ml/loadxml/Macros.h"
+#include "ml/loadxml/ParamFile.h"
+#include "ml/loadxml/XmlDocument.h"
+#include "ml/loadxml/xmlLoader.h"
+#if __has_include("ml/loadxml/xmlLoaderActions.h")
+#include "ml/loadxml/xmlLoaderActions.h"
+#define TD_HAVE_LOAD_ACTION 1
+#endif
+
+namespace
+{
+std::string nodeName(NodeExt* extension)
+{
+    engine::Node* node = extension->as_node_pointer();
+    return node ? node->getName() : std::string();
+}
+}  // namespace
+
+NodeExt::NodeExt() = default;
+
+NodeExt::~NodeExt() = default;
+
+NodeExt::Callback NodeExt::get_callback_by_description(const std::string& description)
+{
+    return nullptr;
+}
+
+bool NodeExt::init()
+{
+    return true;
+}
+
+void NodeExt::load(const std::string& directory, const std::string& file)
+{
+    if (directory.empty() || directory.back() == '/')
+        load(directory + file);
+    else
+        load(directory + "/" + file);
+}
+
+void NodeExt::load(const std::string& path)
+{
+    if (path.empty())
+        return;
+    pugi::xml_document doc;
+    if (!xmlLoader::loadDocument(doc, path))
+        return;
+    load(xmlLoader::rootElement(doc));
+}
+
+void NodeExt::load(const pugi::xml_node& element)
+{
+    engine::Node* node = as_node_pointer();
+    if (!node || !element)
+        return;
+    IntrusivePtr<engine::Node> keep(node);
+    xmlLoader::bookDirectory(this);
+    xmlLoader::load(node, element, 0);
+    xmlLoader::unbookDirectory(this);
+    onLoaded();
+}
+
+void NodeExt::onLoaded()
+{
+    engine::Node* node = as_node_pointer();
+    if (!node)
+        return;
+    // A child's onLoaded may add or remove children of this node.
+    std::vector<IntrusivePtr<engine::Node>> children(node->getChildren().begin(), node->getChildren().end());
+    for (const IntrusivePtr<engine::Node>& child : children)
+    {
+        if (auto* extension = dynamic_cast<NodeExt*>(child.ptr()))
+            extension->onLoaded();
+    }
+}
+
+bool NodeExt::setProperty(int intproperty, const std::string& value)
+{
+    return false;
+}
+
+bool NodeExt::setProperty(const std::string& stringproperty, const std::string& value)
+{
+    return false;
+}
+
+bool NodeExt::loadXmlEntity(const std::string& tag, const pugi::xml_node& element)
+{
+    if (tag != "paramcollection")
+        return false;
+    loadParams(element);
+    return true;
+}
+
+engine::Node* NodeExt::getChildByPath(const std::string& path)
+{
+    engine::Node* node = as_node_pointer();
+    return node ? getNodeByPath(node, path) : nullptr;
+}
+
+engine::Node* NodeExt::getChildByPath(const std::vector<int>& tags)
+{
+    engine::Node* node = as_node_pointer();
+    return node ? getNodeByTagsPath(node, tags) : nullptr;
+}
+
+bool NodeExt::runEvent(const std::string& name)
+{
+    auto it = _events.find(name);
+    if (it == _events.end())
+        return false;
+    // An event may remove this node from the tree; node and list live until the list is done.
+    IntrusivePtr<engine::Node> keep(as_node_pointer());
+    IntrusivePtr<EventsList> list = it->second;
+    list->execute(this);
+    return true;
+}
+
+engine::Action* NodeExt::getAction(const std::string& name)
+{
+    auto it = _actions.find(name);
+    return it == _actions.end() ? nullptr : it->second.ptr();
+}
+
+void NodeExt::loadActions(const pugi::xml_node& element)
+{
+    for (pugi::xml_node entry : element.children())
+    {
+        if (entry.type() != pugi::node_element)
+            continue;
+        std::string name = entry.attribute("name").as_string();
+        std::string value = entry.attribute("value").as_string();
+#ifdef TD_HAVE_LOAD_ACTION
+        IntrusivePtr<engine::Action> action = xmlLoader::load_action(value);
+#else
+        IntrusivePtr<engine::Action> action;
+#endif
+        if (!action)
+        {
+            engine::log("NodeExt: action [%s] of node [%s] builds nothing from [%s]; skipped", name.c_str(),
+                        nodeName(this).c_str(), value.c_str());
+            continue;
+        }
+        _actions[name] = action;
+    }
+}
+
+void NodeExt::loadEvents(const pugi::xml_node& element)
+{
+    for (pugi::xml_node entry : element.children())
+    {
+        if (entry.type() != pugi::node_element)
+            continue;
+        std::string name = xmlLoader::macros::parse(entry.attribute("name").as_string());
+        IntrusivePtr<EventsList>& list = _events[name];
+        if (!list)
+            list = EventsList::create();
+        for (pugi::xml_node description : entry.children())
+        {
+            if (description.type() != pugi::node_element)
+                continue;
+            IntrusivePtr<EventBase> event = xmlLoader::load_event(description);
+            if (!event)
+            {
+                engine::log("NodeExt: event [%s] in list [%s] of node [%s] is no event kind; skipped",
+                            description.name(), name.c_str(), nodeName(this).c_str());
+                continue;
+            }
+            list->push_back(event);
+        }
+    }
+}
+
+void NodeExt::loadParams(const pugi::xml_node& element)
+{
+    xmlLoader::load_paramcollection(_params, element);
+}

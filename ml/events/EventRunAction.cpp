@@ -1,0 +1,6 @@
+#include "ml/events/EventRunAction.h"
+
+EventRunAction::EventRunAction()
+{
+    _state = "run";
+}

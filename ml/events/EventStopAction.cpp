@@ -1,0 +1,6 @@
+#include "ml/events/EventStopAction.h"
+
+EventStopAction::EventStopAction()
+{
+    _state = "stop";
+}

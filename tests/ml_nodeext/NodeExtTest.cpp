@@ -1,0 +1,143 @@
+#include "tests/ml_nodeext/NodeExtTest.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/action/Action.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Scene.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/texture/Texture2D.h"
+#include "ml/Audio/AudioEngine.h"
+#include "ml/Config.h"
+#include "ml/CustomShadersCache.h"
+#include "ml/ImageManager.h"
+#include "ml/events/EventsList.h"
+#include "ml/loadxml/Macros.h"
+#include "platform/DesktopPlatform.h"
+
+namespace fs = std::filesystem;
+
+namespace td::test
+{
+
+void ScriptNode::addAction(const std::string& name, engine::Action* action)
+{
+    _actions[name] = action;
+}
+
+void ScriptNode::addEvent(const std::string& list, const IntrusivePtr<EventBase>& event)
+{
+    IntrusivePtr<EventsList>& events = _events[list];
+    if (!events)
+        events = EventsList::create();
+    events->push_back(event);
+}
+
+void ScriptNode::onLoaded()
+{
+    ++loadedCalls;
+    NodeExt_::onLoaded();
+}
+
+bool ScriptNode::setProperty(const std::string& name, const std::string& value)
+{
+    ownProperties.push_back(name + "=" + value);
+    return true;
+}
+
+void NodeExtTest::SetUp()
+{
+    EngineTest::SetUp();
+    resetServices();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path root = fs::path(::testing::TempDir()) / ("ml_nodeext_" + std::to_string(::getpid()) + "_" +
+                                                      test->test_suite_name() + "_" + test->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    _root = root.string() + "/";
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
+    engine::FileUtils::getInstance()->setSearchPaths({""});
+    auto desktop = std::make_unique<platform::DesktopPlatform>();
+    _platform = desktop.get();
+    platform::PlatformServices::install(std::move(desktop));
+}
+
+void NodeExtTest::TearDown()
+{
+    _documents.clear();
+    engine::Director::resetInstance();
+    resetServices();
+    platform::PlatformServices::install(std::make_unique<platform::DesktopPlatform>());
+    fs::remove_all(_root);
+    EngineTest::TearDown();
+}
+
+void NodeExtTest::resetServices()
+{
+    engine::RenderTexture::setRenderer(nullptr);
+    Singlton<AudioEngine>::reset();
+    Singlton<Config>::reset();
+    Singlton<CustomShadersCache>::reset();
+    Singlton<ImageManager>::reset();
+    engine::AudioEngine::end();
+    _audio = nullptr;
+    engine::FileUtils::resetInstance();
+    xmlLoader::macros::clear();
+}
+
+void NodeExtTest::write(const std::string& relative, const std::string& content) const
+{
+    fs::path path = fs::path(_root) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+engine::RecordingAudioBackend& NodeExtTest::audio()
+{
+    if (!_audio)
+    {
+        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        _audio = backend.get();
+        engine::AudioEngine::setBackend(std::move(backend));
+    }
+    return *_audio;
+}
+
+engine::Scene* NodeExtTest::scene()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene())
+    {
+        director->runWithScene(engine::Scene::create());
+        step();
+    }
+    return director->getRunningScene();
+}
+
+pugi::xml_node NodeExtTest::xml(const std::string& text)
+{
+    pugi::xml_document& doc = _documents.emplace_back();
+    EXPECT_TRUE(doc.load_string(text.c_str())) << text;
+    return doc.document_element();
+}
+
+engine::Node* NodeExtTest::addNode(engine::Node* parent, const std::string& name, int tag)
+{
+    engine::Node* node = engine::Node::create();
+    node->setName(name);
+    if (tag != -1)
+        node->setTag(tag);
+    parent->addChild(node);
+    return node;
+}
+
+}  // namespace td::test

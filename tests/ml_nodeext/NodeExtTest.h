@@ -1,0 +1,82 @@
+#pragma once
+// A clean engine per test with a resource folder of its own, a recording audio backend, the desktop
+// platform stand-in and a running scene; plus a scriptable node whose actions and lists tests set.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "ml/IntrusivePtr.h"
+#include "ml/NodeExt_.h"
+#include "ml/events/EventBase.h"
+#include "tests/support/TestSupport.h"
+
+namespace engine
+{
+class Action;
+class RecordingAudioBackend;
+class Scene;
+}  // namespace engine
+
+namespace platform
+{
+class DesktopPlatform;
+}
+
+namespace td::test
+{
+
+// A node extension whose actions and event lists are set directly.
+class ScriptNode : public NodeExt_
+{
+public:
+    TD_DECLARE_CREATE(ScriptNode)
+
+    void addAction(const std::string& name, engine::Action* action);
+    void addEvent(const std::string& list, const IntrusivePtr<EventBase>& event);
+    void onLoaded() override;
+    bool setProperty(const std::string& name, const std::string& value) override;
+    using NodeExt::setProperty;
+
+    int loadedCalls = 0;
+    std::vector<std::string> ownProperties;
+};
+
+// An event that counts its executions.
+class CountEvent : public EventBase
+{
+public:
+    TD_DECLARE_CREATE(CountEvent)
+    void execute(NodeExt* context) override { ++executions; }
+    std::string getParam(const std::string& name) override { return {}; }
+    int executions = 0;
+};
+
+class NodeExtTest : public EngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file under the test's resource folder.
+    void write(const std::string& relative, const std::string& content = "x") const;
+    engine::RecordingAudioBackend& audio();
+    platform::DesktopPlatform& platform() { return *_platform; }
+    // The scene on screen; nodes added to it run.
+    engine::Scene* scene();
+    // The root element of the text; the document lives until the test ends.
+    pugi::xml_node xml(const std::string& text);
+    // A named plain node added to parent (with a tag when given).
+    static engine::Node* addNode(engine::Node* parent, const std::string& name, int tag = -1);
+
+private:
+    void resetServices();
+
+    std::string _root;
+    engine::RecordingAudioBackend* _audio = nullptr;
+    platform::DesktopPlatform* _platform = nullptr;
+    std::deque<pugi::xml_document> _documents;
+};
+
+}  // namespace td::test
