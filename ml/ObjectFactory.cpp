@@ -6,6 +6,11 @@
 #include "engine/node/Node.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
+#include "ml/Events.h"
+#include "ml/LayerExt.h"
+#include "ml/MenuExt.h"
+#include "ml/NodeExt_.h"
+#include "ml/SpriteExt.h"
 
 Factory::Factory()
 {
@@ -20,6 +25,18 @@ void Factory::bookFrameworkTypes()
     book<engine::Layer>("layer");
     book<engine::Menu>("menu");
     book_pointer<engine::ProgressTimer>("progresstimer");
+    book<NodeExt_>("nodeext");
+    book<SpriteExt>("spriteext");
+    book<MenuExt>("menuext");
+    book<LayerExt>("layerext");
+    book<EventAction>("action");
+    book<EventRunAction>("runaction");
+    book<EventStopAction>("stopaction");
+    book<EventStopAllAction>("stopallaction");
+    book<EventRunEvent>("runevent");
+    book<EventSetProperty>("setproperty");
+    book<EventPlaySound>("playsound");
+    book<EventCreateNode>("createnode");
 }
 
 void Factory::bookBuilder(const std::string& key, IntrusivePtr<IObject> builder)
