@@ -70,46 +70,56 @@ void Sequencer::drums(const std::string& pattern, double startBeat, double stepB
 
 void Sequencer::hit(Drum kind, double beat, double volume)
 {
+    const double start = beat * secondsPerBeat();
+    using Shape = Tone::Shape;
+    const double white = Wave::kSampleRate;
+    const uint32_t seed = ++_seed;
     Tone tone;
-    tone.start = beat * secondsPerBeat();
-    tone.seed = ++_seed;
     switch (kind)
     {
         case Drum::Kick:
-            tone.frequency = 150;
-            tone.frequencyEnd = 45;
-            tone.length = 0.22;
-            tone.decay = 0.07;
-            tone.sustain = 0;
-            tone.volume = volume;
+            tone = Tone{.start = start,
+                        .length = 0.22,
+                        .frequency = 150,
+                        .frequencyEnd = 45,
+                        .volume = volume,
+                        .decay = 0.07,
+                        .sustain = 0};
             break;
         case Drum::Snare:
-            tone.shape = Tone::Shape::Noise;
-            tone.frequency = Wave::kSampleRate;
-            tone.length = 0.18;
-            tone.decay = 0.05;
-            tone.sustain = 0;
-            tone.lowpass = 6000;
-            tone.highpass = 400;
-            tone.volume = volume;
-            tone.render(_wave, _wrap);
-            tone.shape = Tone::Shape::Triangle;
-            tone.frequency = 190;
-            tone.frequencyEnd = 150;
-            tone.length = 0.1;
-            tone.lowpass = tone.highpass = 0;
-            tone.volume = volume * 0.5;
+            // A noise burst over a short falling body tone.
+            Tone{.shape = Shape::Noise,
+                 .start = start,
+                 .length = 0.18,
+                 .frequency = white,
+                 .volume = volume,
+                 .decay = 0.05,
+                 .sustain = 0,
+                 .lowpass = 6000,
+                 .highpass = 400,
+                 .seed = seed}
+                .render(_wave, _wrap);
+            tone = Tone{.shape = Shape::Triangle,
+                        .start = start,
+                        .length = 0.1,
+                        .frequency = 190,
+                        .frequencyEnd = 150,
+                        .volume = volume * 0.5,
+                        .decay = 0.05,
+                        .sustain = 0};
             break;
         case Drum::HiHat:
-            tone.shape = Tone::Shape::Noise;
-            tone.frequency = Wave::kSampleRate;
-            tone.length = 0.05;
-            tone.decay = 0.015;
-            tone.sustain = 0;
-            tone.highpass = 7000;
-            tone.volume = volume;
+            tone = Tone{.shape = Shape::Noise,
+                        .start = start,
+                        .length = 0.05,
+                        .frequency = white,
+                        .volume = volume,
+                        .decay = 0.015,
+                        .sustain = 0,
+                        .highpass = 7000};
             break;
     }
+    tone.seed = seed;
     tone.render(_wave, _wrap);
 }
 
