@@ -5,7 +5,7 @@
 
 // Fonts.
 inline const std::string kFont = "fonts/whitefont1.fnt";
-inline const std::string kFontStroke = "fonts/strokefont1.fnt";
+inline const std::string kFontStroke = "fonts/gamefont_stroke.fnt";
 inline const std::string kFontHelvetica = "fonts/helvetica.fnt";
 inline const std::string kFontHelveticaStroke = "fonts/helveticastoke.fnt";
 
