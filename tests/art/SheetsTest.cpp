@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/SpriteSheetParser.h"
+#include "engine/texture/TextureCache.h"
 #include "tests/art/ArtFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -179,6 +181,45 @@ TEST_P(SheetsTest, FramesOfOneAnimationShareTheirSourceSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Committed, SheetsTest, ::testing::ValuesIn(kSheets));
+
+// The whole way a screen takes: the frame cache reads the sheet and loads its texture.
+class SheetLoadTest : public EngineTest, public ::testing::WithParamInterface<SheetCase>
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        resetCaches();
+    }
+    void TearDown() override
+    {
+        resetCaches();
+        EngineTest::TearDown();
+    }
+    static void resetCaches()
+    {
+        engine::SpriteFrameCache::resetInstance();
+        engine::TextureCache::resetInstance();
+        engine::FileUtils::resetInstance();
+    }
+};
+
+TEST_P(SheetLoadTest, FramesComeFromTheSpriteFrameCache)
+{
+    engine::FileUtils::getInstance()->setSearchPaths({resourcePath("")});
+    LogCapture log;
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(GetParam().plist));
+    for (const std::string& name : GetParam().frames)
+    {
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_NE(frame->getTexture(), nullptr) << name;
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, SheetLoadTest, ::testing::ValuesIn(kSheets));
 
 TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
 {

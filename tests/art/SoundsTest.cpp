@@ -88,7 +88,7 @@ void expectMp3(const std::string& relative, double shortest, double longest)
 TEST(SoundsTest, EveryNamedEffectIsAShortMp3)
 {
     for (const char* name : kEffects)
-        expectMp3(std::string("audio/sound/") + name + ".mp3", 0.04, 1.6);
+        expectMp3(std::string("audio/sound/") + name + ".mp3", 0.05, 1.6);
 }
 
 TEST(SoundsTest, EveryFileOfTheSoundListExists)
@@ -114,7 +114,7 @@ TEST(SoundsTest, EveryFileOfTheSoundListExists)
         bool isMusic = file.rfind("audio/music/", 0) == 0;
         music += isMusic ? 1 : 0;
         // Loops run 8 to 16 seconds; encoding adds a few milliseconds.
-        expectMp3(file, isMusic ? 7.9 : 0.04, isMusic ? 16.2 : 1.6);
+        expectMp3(file, isMusic ? 7.9 : 0.05, isMusic ? 16.2 : 1.6);
     }
     EXPECT_EQ(music, 6);
 }

@@ -669,7 +669,7 @@ const Recipe kRecipes[] = {
     {"Shop_Close", 0.45, 0.75f, shopClose},
     {"Buying", 0.6, 0.8f, buying},
     {"Upgrade_01", 0.9, 0.8f, upgrade},
-    {"rouletteTick", 0.04, 0.6f, rouletteTick},
+    {"rouletteTick", 0.05, 0.6f, rouletteTick},
     {"Tada", 1.2, 0.85f, tada},
     {"game_pause_on", 0.25, 0.7f, [](Wave& w) { pause(w, true); }},
     {"game_pause_off", 0.25, 0.7f, [](Wave& w) { pause(w, false); }},
