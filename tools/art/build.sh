@@ -86,7 +86,7 @@ done < <(find "$art/plain" -name '*.svg' | sort)
 for png in "$res"/images/maps/map*.png; do
   "$tools/td_tojpeg" "$png" "${png%.png}.jpg" 90
 done
-# Single images that other screens name directly, cut from the interface sheet's sources.
+# Single images that other screens name by file: untrimmed copies of frames of the ui sheet.
 mkdir -p "$res/images/maings"
 cp "$work/frames/sheets/ui/spinner.png" "$res/images/loading.png"
 cp "$work/frames/sheets/ui/loading_frame.png" "$res/images/maings/progbar1.png"
