@@ -29,6 +29,8 @@ bool startsWith(const std::string& text, const std::string& prefix)
 
 LayerExt::LayerExt() = default;
 
+LayerExt::~LayerExt() = default;
+
 bool LayerExt::init()
 {
     return engine::Layer::init() && NodeExt::init();

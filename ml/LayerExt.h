@@ -21,6 +21,7 @@ class LayerExt : public engine::Layer, public NodeExt
 public:
     TD_DECLARE_CREATE(LayerExt)
     LayerExt();
+    ~LayerExt() override;
 
     bool init() override;
     engine::Node* as_node_pointer() override { return this; }

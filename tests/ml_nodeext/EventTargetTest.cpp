@@ -90,7 +90,8 @@ TEST_F(EventTargetTest, UnknownParametersAreReportedAndIgnored)
 
 TEST_F(EventTargetTest, RunEventRunsTheListOfTheTargetExtension)
 {
-    IntrusivePtr<td::test::CountEvent> counter = td::test::CountEvent::create();
+    IntrusivePtr<EventBase> counter = td::test::CountEvent::create();
+    counter->setParam("name", "ping");
     listener->addEvent("ping", counter);
     IntrusivePtr<EventBase> event = EventRunEvent::create();
     event->setParam("event", "ping");
@@ -101,7 +102,7 @@ TEST_F(EventTargetTest, RunEventRunsTheListOfTheTargetExtension)
     event->setTagsToTarget({});
     event->execute(context);
 
-    EXPECT_EQ(counter->executions, 1) << "a plain node has no lists";
+    EXPECT_EQ(td::test::CountEvent::counts()["ping"], 1) << "a plain node has no lists";
     EXPECT_EQ(event->getParam("event"), "ping");
 }
 

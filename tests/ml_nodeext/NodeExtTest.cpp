@@ -15,13 +15,16 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprite/SpriteFrame.h"
+#include "engine/texture/Image.h"
 #include "engine/texture/Texture2D.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Config.h"
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
+#include "ml/ObjectFactory.h"
 #include "ml/events/EventsList.h"
 #include "ml/loadxml/Macros.h"
+#include "ml/loadxml/xmlLoader.h"
 #include "platform/DesktopPlatform.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +57,29 @@ bool ScriptNode::setProperty(const std::string& name, const std::string& value)
     return true;
 }
 
+void CountEvent::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "name")
+        _name = value;
+    else
+        EventBase::setParam(name, value);
+}
+
+std::map<std::string, int>& CountEvent::counts()
+{
+    static std::map<std::string, int> executions;
+    return executions;
+}
+
 void NodeExtTest::SetUp()
 {
+    Factory& factory = Factory::shared();
+    if (!factory.isBooked("testcount"))
+    {
+        factory.book<CountEvent>("testcount");
+        factory.book<ScriptNode>("scriptnode");
+    }
+    CountEvent::counts().clear();
     EngineTest::SetUp();
     resetServices();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -101,6 +125,13 @@ void NodeExtTest::write(const std::string& relative, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
+void NodeExtTest::writePng(const std::string& relative) const
+{
+    write(relative, "");
+    std::vector<uint8_t> rgba(8 * 8 * 4, 255);
+    ASSERT_TRUE(engine::Image::writeImageFile((fs::path(_root) / relative).string(), rgba.data(), 8, 8));
+}
+
 engine::RecordingAudioBackend& NodeExtTest::audio()
 {
     if (!_audio)
@@ -128,6 +159,11 @@ pugi::xml_node NodeExtTest::xml(const std::string& text)
     pugi::xml_document& doc = _documents.emplace_back();
     EXPECT_TRUE(doc.load_string(text.c_str())) << text;
     return doc.document_element();
+}
+
+IntrusivePtr<engine::Node> NodeExtTest::build(const std::string& text)
+{
+    return xmlLoader::load_node(xml(text));
 }
 
 engine::Node* NodeExtTest::addNode(engine::Node* parent, const std::string& name, int tag)

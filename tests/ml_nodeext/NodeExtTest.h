@@ -2,6 +2,7 @@
 // A clean engine per test with a resource folder of its own, a recording audio backend, the desktop
 // platform stand-in and a running scene; plus a scriptable node whose actions and lists tests set.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,19 @@ public:
     std::vector<std::string> ownProperties;
 };
 
-// An event that counts its executions.
+// An event that counts its executions under its "name" (factory key "testcount").
 class CountEvent : public EventBase
 {
 public:
     TD_DECLARE_CREATE(CountEvent)
-    void execute(NodeExt* context) override { ++executions; }
+    void execute(NodeExt* context) override { ++counts()[_name]; }
+    void setParam(const std::string& name, const std::string& value) override;
     std::string getParam(const std::string& name) override { return {}; }
-    int executions = 0;
+    // Executions by name since the test began.
+    static std::map<std::string, int>& counts();
+
+private:
+    std::string _name;
 };
 
 class NodeExtTest : public EngineTest
@@ -61,12 +67,16 @@ protected:
 
     // Writes a file under the test's resource folder.
     void write(const std::string& relative, const std::string& content = "x") const;
+    // A small opaque PNG under the test's resource folder.
+    void writePng(const std::string& relative) const;
     engine::RecordingAudioBackend& audio();
     platform::DesktopPlatform& platform() { return *_platform; }
     // The scene on screen; nodes added to it run.
     engine::Scene* scene();
     // The root element of the text; the document lives until the test ends.
     pugi::xml_node xml(const std::string& text);
+    // A description applied to a new node extension of the factory type (the root element's "type").
+    IntrusivePtr<engine::Node> build(const std::string& text);
     // A named plain node added to parent (with a tag when given).
     static engine::Node* addNode(engine::Node* parent, const std::string& name, int tag = -1);
 
