@@ -1,5 +1,6 @@
 // Properties of menu items and sliders: images, callbacks, switches and sounds.
 #include "engine/menu/MenuItem.h"
+#include "engine/ui/Slider.h"
 #include "ml/Conversions.h"
 #include "ml/loadxml/DirectoryStack.h"
 #include "ml/loadxml/PropertyHandlers.h"
@@ -24,10 +25,13 @@ Outcome setCallback(engine::Node* node, const Value& v)
 
 Outcome setEnabled(engine::Node* node, const Value& v)
 {
-    auto* item = dynamic_cast<engine::MenuItem*>(node);
-    if (!item)
+    const bool enabled = strToBool(v.text);
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+        item->setEnabled(enabled);
+    else if (auto* slider = dynamic_cast<engine::Slider*>(node))
+        slider->setEnabled(enabled);
+    else
         return Outcome::notHandled();
-    item->setEnabled(strToBool(v.text));
     return Outcome::handled();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
+#include "engine/ui/Slider.h"
 #include "ml/Conversions.h"
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
@@ -123,6 +124,11 @@ void addImageProperties(PropertyHandlers& handlers)
     };
     handlers[kPercent] = [](engine::Node* node, const Value& v)
     {
+        if (auto* slider = dynamic_cast<engine::Slider*>(node))
+        {
+            slider->setPercent(static_cast<int>(strToFloat(v.text)));
+            return Outcome::handled();
+        }
         return onProgress(
             node, [&](engine::ProgressTimer* progress) { progress->setPercentage(strToFloat(v.text)); });
     };

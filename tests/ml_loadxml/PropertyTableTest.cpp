@@ -6,13 +6,16 @@
 
 #include "engine/label/Label.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/node/Layer.h"
 #include "engine/render/GLProgram.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/texture/Texture2D.h"
+#include "engine/ui/Slider.h"
 #include "ml/Conversions.h"
 #include "ml/ImageManager.h"
+#include "ml/LayerBlur.h"
 #include "ml/ObjectFactory.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "ml/loadxml/xmlProperties.h"
@@ -24,6 +27,17 @@ namespace
 {
 
 using engine::Node;
+
+class BlurLayer : public engine::Layer, public LayerBlur
+{
+public:
+    TD_DECLARE_CREATE(BlurLayer)
+    BlurLayer() = default;
+
+protected:
+    bool isBlurActive() override { return false; }
+    void visitContent(engine::NodeVisitor&) override {}
+};
 
 struct Row
 {
@@ -74,6 +88,10 @@ protected:
             return IntrusivePtr<Node>(engine::Label::create());
         if (kind == "item")
             return IntrusivePtr<Node>(engine::MenuItem::create());
+        if (kind == "engineslider")
+            return IntrusivePtr<Node>(engine::Slider::create());
+        if (kind == "blurlayer")
+            return BlurLayer::create();
         if (kind == "progress")
             return Factory::shared().build<Node>("progresstimer");
         return Factory::shared().build<Node>(kind);
@@ -246,6 +264,9 @@ const std::vector<Row> kRows = {
          EXPECT_FALSE(as<engine::Label>(n)->getEffects().glow);
      }},
     {"item", "enabled", "no", [](Node* n) { EXPECT_FALSE(as<engine::MenuItem>(n)->isEnabled()); }},
+    {"engineslider", "enabled", "no", [](Node* n) { EXPECT_FALSE(as<engine::Slider>(n)->isEnabled()); }},
+    {"engineslider", "percent", "55.7", [](Node* n) { EXPECT_EQ(as<engine::Slider>(n)->getPercent(), 55); }},
+    {"blurlayer", "useblur", "yes", [](Node* n) { EXPECT_TRUE(as<LayerBlur>(n)->getIsUseBlur()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PropertyTable, ::testing::ValuesIn(kRows));
