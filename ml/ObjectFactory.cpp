@@ -9,8 +9,11 @@
 #include "ml/Events.h"
 #include "ml/LayerExt.h"
 #include "ml/MenuExt.h"
+#include "ml/MenuItem.h"
 #include "ml/NodeExt_.h"
+#include "ml/Slider.h"
 #include "ml/SpriteExt.h"
+#include "ml/Text.h"
 
 Factory::Factory()
 {
@@ -29,6 +32,10 @@ void Factory::bookFrameworkTypes()
     book<SpriteExt>("spriteext");
     book<MenuExt>("menuext");
     book<LayerExt>("layerext");
+    book<mlMenuItem>("menuitem");
+    book<Text>("label");
+    book<Text>("bmlabel");
+    book<mlSlider>("slider");
     book<EventAction>("action");
     book<EventRunAction>("runaction");
     book<EventStopAction>("stopaction");
