@@ -13,10 +13,7 @@
 #include "engine/sprite/Sprite.h"
 #include "ml/Config.h"
 #include "ml/ImageManager.h"
-#if __has_include("ml/SmartScene.h")
 #include "ml/SmartScene.h"
-#define TD_HAVE_SMART_SCENE 1
-#endif
 #include "platform/PlatformServices.h"
 
 namespace
@@ -79,11 +76,7 @@ void LayerExt::onEnter()
 
 SmartScene* LayerExt::getSmartScene() const
 {
-#ifdef TD_HAVE_SMART_SCENE
     return dynamic_cast<SmartScene*>(getScene());
-#else
-    return nullptr;
-#endif
 }
 
 void LayerExt::setDisapparanceOnBackButton()
@@ -142,10 +135,8 @@ void LayerExt::pushBlockLayer(bool showImage, float duration)
     }
     if (_blockLayer->getParent())
         _blockLayer->stopActionByTag(timeoutTag);
-#ifdef TD_HAVE_SMART_SCENE
     else
         scene->pushLayer(_blockLayer, true, false);
-#endif
     engine::Action* timeout =
         engine::Sequence::create(engine::DelayTime::create(duration), engine::RemoveSelf::create(true));
     timeout->setTag(timeoutTag);

@@ -10,10 +10,7 @@
 #include "ml/loadxml/ParamFile.h"
 #include "ml/loadxml/XmlDocument.h"
 #include "ml/loadxml/xmlLoader.h"
-#if __has_include("ml/loadxml/xmlLoaderActions.h")
 #include "ml/loadxml/xmlLoaderActions.h"
-#define TD_HAVE_LOAD_ACTION 1
-#endif
 
 namespace
 {
@@ -138,11 +135,7 @@ void NodeExt::loadActions(const pugi::xml_node& element)
             continue;
         std::string name = entry.attribute("name").as_string();
         std::string value = entry.attribute("value").as_string();
-#ifdef TD_HAVE_LOAD_ACTION
         IntrusivePtr<engine::Action> action = xmlLoader::load_action(value);
-#else
-        IntrusivePtr<engine::Action> action;
-#endif
         if (!action)
         {
             engine::log("NodeExt: action [%s] of node [%s] builds nothing from [%s]; skipped", name.c_str(),

@@ -15,10 +15,8 @@ protected:
     void SetUp() override
     {
         NodeExtTest::SetUp();
-        context = td::test::ScriptNode::create();
-        context->setName("ctx");
+        context = addContext();
         context->setPosition(50.f, 30.f);
-        scene()->addChild(context);
         layer = addNode(context, "layer");
     }
     IntrusivePtr<EventBase> load(const std::string& text) { return xmlLoader::load_event(xml(text)); }

@@ -9,16 +9,8 @@
 namespace
 {
 
+using td::test::makeEvent;
 using td::test::ScriptNode;
-
-template <class Event>
-IntrusivePtr<EventBase> event(std::initializer_list<std::pair<const char*, const char*>> params)
-{
-    IntrusivePtr<EventBase> result = Event::create();
-    for (const auto& [name, value] : params)
-        result->setParam(name, value);
-    return result;
-}
 
 // A context "ctx" with the action "move", and a target child "t" in a running scene.
 class EventActionTest : public td::test::NodeExtTest
@@ -27,9 +19,7 @@ protected:
     void SetUp() override
     {
         NodeExtTest::SetUp();
-        context = ScriptNode::create();
-        context->setName("ctx");
-        scene()->addChild(context);
+        context = addContext();
         target = addNode(context, "t");
         move = engine::MoveBy::create(10.f, engine::Vec2(100.f, 0.f));
         context->addAction("move", move);
@@ -53,8 +43,8 @@ protected:
 TEST_F(EventActionTest, StopOfANameStopsTheCopyItsRunStartedAndNothingElse)
 {
     target->runAction(engine::RotateBy::create(10.f, 360.f));
-    context->addEvent("go", event<EventRunAction>({{"action", "move"}, {"target", "t"}}));
-    context->addEvent("go", event<EventStopAction>({{"action", "move"}, {"target", "t"}}));
+    context->addEvent("go", makeEvent<EventRunAction>({{"action", "move"}, {"target", "t"}}));
+    context->addEvent("go", makeEvent<EventStopAction>({{"action", "move"}, {"target", "t"}}));
 
     EXPECT_TRUE(context->runEvent("go"));
 
@@ -64,8 +54,8 @@ TEST_F(EventActionTest, StopOfANameStopsTheCopyItsRunStartedAndNothingElse)
 
 TEST_F(EventActionTest, TwoRunsStartTwoCopiesAndOneStopEndsOne)
 {
-    context->addEvent("run", event<EventRunAction>({{"action", "move"}, {"target", "t"}}));
-    context->addEvent("stop", event<EventStopAction>({{"action", "move"}, {"target", "t"}}));
+    context->addEvent("run", makeEvent<EventRunAction>({{"action", "move"}, {"target", "t"}}));
+    context->addEvent("stop", makeEvent<EventStopAction>({{"action", "move"}, {"target", "t"}}));
 
     context->runEvent("run");
     context->runEvent("run");
@@ -80,7 +70,7 @@ TEST_F(EventActionTest, RunsACopyOfTheContextsActionNotTheTargetsOwn)
     other->setName("other");
     context->addChild(other);
     other->addAction("move", engine::RotateBy::create(1.f, 90.f));
-    context->addEvent("go", event<EventRunAction>({{"action", "move"}, {"target", "other"}}));
+    context->addEvent("go", makeEvent<EventRunAction>({{"action", "move"}, {"target", "other"}}));
 
     context->runEvent("go");
     step(1, 0.5f);
@@ -92,8 +82,9 @@ TEST_F(EventActionTest, RunsACopyOfTheContextsActionNotTheTargetsOwn)
 
 TEST_F(EventActionTest, ThePlainKindTakesItsState)
 {
-    context->addEvent("run", event<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "run"}}));
-    context->addEvent("stop", event<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "stop"}}));
+    context->addEvent("run", makeEvent<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "run"}}));
+    context->addEvent("stop",
+                      makeEvent<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "stop"}}));
 
     context->runEvent("run");
     ASSERT_NE(target->getActionByTag(move->getID()), nullptr);
@@ -110,12 +101,13 @@ TEST_F(EventActionTest, MissingTargetActionOrStateIsLoggedAndSkipped)
         const char* logged;
     };
     const Case cases[] = {
-        {"no target", event<EventRunAction>({{"action", "move"}, {"target", "nowhere"}}),
+        {"no target", makeEvent<EventRunAction>({{"action", "move"}, {"target", "nowhere"}}),
          "EventAction::execute: cannot find target. context: [ctx], path: [nowhere]"},
-        {"no action", event<EventRunAction>({{"action", "jump"}, {"target", "t"}}),
+        {"no action", makeEvent<EventRunAction>({{"action", "jump"}, {"target", "t"}}),
          "EventAction::execute: cannot find action. context: [ctx], action name: [jump]"},
-        {"no state", event<EventAction>({{"action", "move"}, {"target", "t"}}), "is neither run nor stop"},
-        {"bad state", event<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "go"}}),
+        {"no state", makeEvent<EventAction>({{"action", "move"}, {"target", "t"}}),
+         "is neither run nor stop"},
+        {"bad state", makeEvent<EventAction>({{"action", "move"}, {"target", "t"}, {"state", "go"}}),
          "state [go] of action [move] is neither run nor stop"},
     };
     for (const Case& c : cases)
@@ -133,7 +125,7 @@ TEST_F(EventActionTest, StopAllStopsEveryActionOfTheTarget)
     target->runAction(engine::RotateBy::create(10.f, 360.f));
     target->runAction(engine::MoveBy::create(10.f, engine::Vec2(1.f, 1.f)));
 
-    event<EventStopAllAction>({{"target", "t"}})->execute(context);
+    makeEvent<EventStopAllAction>({{"target", "t"}})->execute(context);
 
     EXPECT_EQ(target->getNumberOfRunningActions(), 0u);
 }
@@ -141,13 +133,13 @@ TEST_F(EventActionTest, StopAllStopsEveryActionOfTheTarget)
 TEST_F(EventActionTest, StopAllWithoutATargetIsLogged)
 {
     td::test::LogCapture log;
-    event<EventStopAllAction>({{"targettags", "7"}})->execute(context);
+    makeEvent<EventStopAllAction>({{"targettags", "7"}})->execute(context);
     EXPECT_TRUE(log.contains("EventStopAllAction::execute: cannot find target. context: [ctx], path: [7]"));
 }
 
 TEST_F(EventActionTest, TheActionParameterIsAnsweredByName)
 {
-    IntrusivePtr<EventBase> run = event<EventRunAction>({{"action", "move"}});
+    IntrusivePtr<EventBase> run = makeEvent<EventRunAction>({{"action", "move"}});
     EXPECT_EQ(run->getParam("action"), "move");
     EXPECT_EQ(run->getParam("state"), "");
 }

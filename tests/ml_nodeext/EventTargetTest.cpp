@@ -7,6 +7,7 @@
 namespace
 {
 
+using td::test::makeEvent;
 using td::test::ScriptNode;
 
 // ctx (tag 0) > a (tag 1) > b (tag 2); ctx > listener (a script node, tag 3).
@@ -16,9 +17,7 @@ protected:
     void SetUp() override
     {
         NodeExtTest::SetUp();
-        context = ScriptNode::create();
-        context->setName("ctx");
-        scene()->addChild(context);
+        context = addContext();
         a = addNode(context, "a", 1);
         b = addNode(a, "b", 2);
         listener = ScriptNode::create();
@@ -90,12 +89,8 @@ TEST_F(EventTargetTest, UnknownParametersAreReportedAndIgnored)
 
 TEST_F(EventTargetTest, RunEventRunsTheListOfTheTargetExtension)
 {
-    IntrusivePtr<EventBase> counter = td::test::CountEvent::create();
-    counter->setParam("name", "ping");
-    listener->addEvent("ping", counter);
-    IntrusivePtr<EventBase> event = EventRunEvent::create();
-    event->setParam("event", "ping");
-    event->setParam("targettags", "3");
+    listener->addEvent("ping", makeEvent<td::test::CountEvent>({{"name", "ping"}}));
+    IntrusivePtr<EventBase> event = makeEvent<EventRunEvent>({{"event", "ping"}, {"targettags", "3"}});
 
     event->execute(context);
     event->setPathToTarget("a");
@@ -108,14 +103,10 @@ TEST_F(EventTargetTest, RunEventRunsTheListOfTheTargetExtension)
 
 TEST_F(EventTargetTest, SetPropertyTakesTheTableThenTheExtensionsOwnNames)
 {
-    IntrusivePtr<EventBase> hide = EventSetProperty::create();
-    hide->setParam("property", "visible");
-    hide->setParam("value", "no");
-    hide->setParam("target", "a");
-    IntrusivePtr<EventBase> own = EventSetProperty::create();
-    own->setParam("property", "speed");
-    own->setParam("value", "3");
-    own->setParam("target", "listener");
+    IntrusivePtr<EventBase> hide =
+        makeEvent<EventSetProperty>({{"property", "visible"}, {"value", "no"}, {"target", "a"}});
+    IntrusivePtr<EventBase> own =
+        makeEvent<EventSetProperty>({{"property", "speed"}, {"value", "3"}, {"target", "listener"}});
 
     hide->execute(context);
     own->execute(context);
@@ -128,10 +119,8 @@ TEST_F(EventTargetTest, SetPropertyTakesTheTableThenTheExtensionsOwnNames)
 
 TEST_F(EventTargetTest, EventsWithoutTargetDoNothing)
 {
-    IntrusivePtr<EventBase> hide = EventSetProperty::create();
-    hide->setParam("property", "visible");
-    hide->setParam("value", "no");
-    hide->setParam("target", "nowhere");
+    IntrusivePtr<EventBase> hide =
+        makeEvent<EventSetProperty>({{"property", "visible"}, {"value", "no"}, {"target", "nowhere"}});
     td::test::LogCapture log;
 
     hide->execute(context);

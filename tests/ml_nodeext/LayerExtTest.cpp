@@ -6,6 +6,7 @@
 #include "engine/node/Scene.h"
 #include "ml/Config.h"
 #include "ml/LayerExt.h"
+#include "ml/SmartScene.h"
 #include "platform/DesktopPlatform.h"
 #include "tests/ml_nodeext/NodeExtTest.h"
 
@@ -148,6 +149,83 @@ TEST_F(LayerExtTest, TheWaitingOverlayNeedsItsImageAndASmartScene)
     window->pushBlockLayer(true, 1.f);
     EXPECT_TRUE(log.contains("LayerExt::pushBlockLayer: layer [window] is not in a SmartScene"));
     EXPECT_EQ(window->getSmartScene(), nullptr);
+}
+
+// A screen in a running SmartScene, with its waiting overlay prepared.
+class WaitingOverlayTest : public LayerExtTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerExtTest::SetUp();
+        writePng("images/square.png");
+        writePng("images/wait.png");
+        screen = layer();
+        smart = SmartScene::create(screen.ptr());
+        engine::Director::getInstance()->runWithScene(smart);
+        step();
+        screen->initBlockLayer("images/wait.png");
+    }
+    // The overlay: the scene's child above the screen that is no shadow.
+    engine::Node* overlay() const
+    {
+        for (engine::Node* child : smart->getChildren())
+            if (child != screen.ptr() && child->getName() != "shadow")
+                return child;
+        return nullptr;
+    }
+    engine::Node* image() const { return overlay()->getChildren().front(); }
+    void seconds(float s) { step(static_cast<int>(s * 4.f), 0.25f); }
+
+    IntrusivePtr<LayerExt> screen;
+    IntrusivePtr<SmartScene> smart;
+};
+
+TEST_F(WaitingOverlayTest, ItCoversTheScreenUntilItsTimeOut)
+{
+    screen->pushBlockLayer(true, 2.f);
+    step();
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(smart->getLevelsCount(), 2u);
+    EXPECT_FALSE(screen->isRunning()) << "the screen below is paused";
+    EXPECT_TRUE(image()->isVisible());
+    EXPECT_EQ(image()->getNumberOfRunningActions(), 1u) << "the spin";
+    EXPECT_EQ(image()->getPosition(), engine::Vec2(512.f, 384.f));
+
+    seconds(2.f);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(smart->getLevelsCount(), 1u);
+    EXPECT_TRUE(screen->isRunning());
+}
+
+// The overlay already up is not added a second time; its time-out starts again.
+TEST_F(WaitingOverlayTest, APushWhileItIsUpRestartsTheTimeOut)
+{
+    screen->pushBlockLayer(true, 2.f);
+    seconds(1.f);
+    screen->pushBlockLayer(true, 2.f);
+    EXPECT_EQ(smart->getLevelsCount(), 2u);
+    EXPECT_EQ(image()->getNumberOfRunningActions(), 1u) << "one spin";
+
+    seconds(1.5f);
+    EXPECT_NE(overlay(), nullptr) << "the first time-out no longer applies";
+    seconds(0.5f);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(smart->getLevelsCount(), 1u);
+}
+
+TEST_F(WaitingOverlayTest, TheImageCanBeHiddenAndThePopIsImmediate)
+{
+    screen->pushBlockLayer(false, 5.f);
+    step();
+    EXPECT_FALSE(image()->isVisible());
+    EXPECT_EQ(image()->getNumberOfRunningActions(), 0u);
+
+    screen->popBlockLayer();
+    EXPECT_EQ(overlay(), nullptr);
+    step();
+    EXPECT_TRUE(screen->isRunning());
+    EXPECT_EQ(screen->getSmartScene(), smart.ptr());
 }
 
 }  // namespace

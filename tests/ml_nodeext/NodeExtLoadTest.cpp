@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/action/Action.h"
+#include "engine/action/MoveBy.h"
 #include "engine/node/Scene.h"
 #include "ml/Events.h"
 #include "ml/loadxml/DirectoryStack.h"
@@ -124,6 +126,46 @@ TEST_F(NodeExtLoadTest, AParamCollectionElementFillsTheParameters)
 
     EXPECT_EQ(params.get("speed"), "3");
     EXPECT_EQ(params.get("title"), "Hello");
+}
+
+TEST_F(NodeExtLoadTest, ActionsAreStoredByNameTheLaterReplacingTheEarlier)
+{
+    td::test::LogCapture log;
+    IntrusivePtr<engine::Node> node = build(R"(<n type="nodeext" name="ctx"><actions>
+        <a name="pulse" value="ScaleTo[1,2,2]"/>
+        <b name="pulse" value="RotateBy[1,90]"/>
+        <c name="broken" value="NoSuchAction[1]"/>
+      </actions></n>)");
+    auto* extension = dynamic_cast<NodeExt*>(node.ptr());
+
+    engine::Action* pulse = extension->getAction("pulse");
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(extension->getAction("pulse"), pulse) << "the stored action, not a copy";
+    EXPECT_EQ(extension->getAction("broken"), nullptr);
+    EXPECT_TRUE(log.contains("NodeExt: action [broken] of node [ctx] builds nothing from [NoSuchAction[1]]"));
+
+    scene()->addChild(node);
+    node->runAction(pulse->clone());
+    step(1, 1.f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 90.f);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.f);
+}
+
+TEST_F(NodeExtLoadTest, ADescribedRunAndStopOfOneNameLeaveOtherActionsRunning)
+{
+    IntrusivePtr<engine::Node> node = build(R"(<n type="nodeext">
+      <children><node type="node" name="t"/></children>
+      <actions><a name="spin" value="RotateBy[10,360]"/></actions>
+      <events><go name="go">
+        <runaction action="spin" target="t"/><runaction action="spin" target="t"/><stopaction action="spin" target="t"/>
+      </go></events></n>)");
+    scene()->addChild(node);
+    engine::Node* target = node->getChildByName("t");
+    target->runAction(engine::MoveBy::create(10.f, engine::Vec2(1.f, 0.f)));
+
+    dynamic_cast<NodeExt*>(node.ptr())->runEvent("go");
+
+    EXPECT_EQ(target->getNumberOfRunningActions(), 2u) << "one copy of spin and the move";
 }
 
 TEST_F(NodeExtLoadTest, ChildrenAreFoundByNamePathOrTagPath)

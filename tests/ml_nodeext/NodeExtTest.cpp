@@ -166,6 +166,14 @@ IntrusivePtr<engine::Node> NodeExtTest::build(const std::string& text)
     return xmlLoader::load_node(xml(text));
 }
 
+IntrusivePtr<ScriptNode> NodeExtTest::addContext(const std::string& name)
+{
+    IntrusivePtr<ScriptNode> node = ScriptNode::create();
+    node->setName(name);
+    scene()->addChild(node);
+    return node;
+}
+
 engine::Node* NodeExtTest::addNode(engine::Node* parent, const std::string& name, int tag)
 {
     engine::Node* node = engine::Node::create();

@@ -2,8 +2,10 @@
 // A clean engine per test with a resource folder of its own, a recording audio backend, the desktop
 // platform stand-in and a running scene; plus a scriptable node whose actions and lists tests set.
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -59,6 +61,16 @@ private:
     std::string _name;
 };
 
+// A new event of the kind with the parameters set in order.
+template <class Event>
+IntrusivePtr<EventBase> makeEvent(std::initializer_list<std::pair<const char*, const char*>> params)
+{
+    IntrusivePtr<EventBase> result = Event::create();
+    for (const auto& [name, value] : params)
+        result->setParam(name, value);
+    return result;
+}
+
 class NodeExtTest : public EngineTest
 {
 protected:
@@ -77,6 +89,8 @@ protected:
     pugi::xml_node xml(const std::string& text);
     // A description applied to a new node extension of the factory type (the root element's "type").
     IntrusivePtr<engine::Node> build(const std::string& text);
+    // A named script node in the running scene: the context of the events under test.
+    IntrusivePtr<ScriptNode> addContext(const std::string& name = "ctx");
     // A named plain node added to parent (with a tag when given).
     static engine::Node* addNode(engine::Node* parent, const std::string& name, int tag = -1);
 
