@@ -50,6 +50,7 @@ void RecordTest::SetUp()
     files->setWritablePath(_writable);
     files->setDefaultResourceRootPath(_resources);
     files->setSearchPaths({""});
+    writeResource("ini/config.xml", "<config/>");
     WallClock::install(std::make_unique<ManualClock>(&_now));
     platform::PlatformServices::install(nullptr);
 }
