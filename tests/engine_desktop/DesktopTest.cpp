@@ -94,6 +94,13 @@ void DesktopTest::writeRgba(const std::string& name, const std::vector<uint8_t>&
     ASSERT_TRUE(engine::Image::writeImageFile(path(name), rgba.data(), width, height));
 }
 
+void expectPixels(const engine::FrameImage& image, std::initializer_list<PixelCheck> checks, int tolerance)
+{
+    for (const PixelCheck& check : checks)
+        EXPECT_TRUE(colorNear(image.pixel(check.x, check.y), check.color, tolerance))
+            << "at (" << check.x << ", " << check.y << ")";
+}
+
 ::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
                                      int tolerance)
 {

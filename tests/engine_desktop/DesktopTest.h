@@ -1,6 +1,7 @@
 #pragma once
 // A desktop backend with a small off-screen window per test, a scratch folder on the search paths, and
 // helpers to draw a scene and look at its pixels.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ private:
     std::string _dir;
     engine::DesktopBackend* _backend = nullptr;
 };
+
+struct PixelCheck
+{
+    int x;
+    int y;
+    engine::Color4B color;
+};
+// Each listed frame pixel (y from the bottom) is within `tolerance` of its colour.
+void expectPixels(const engine::FrameImage& image, std::initializer_list<PixelCheck> checks,
+                  int tolerance = 3);
 
 // Channels within `tolerance` of each other.
 ::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,

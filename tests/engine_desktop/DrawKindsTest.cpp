@@ -54,31 +54,38 @@ TEST_F(DrawKindsTest, ClippedChildShowsOnlyInsideItsClip)
     auto* clip = engine::ClippingRectangleNode::create(engine::Rect(50, 50, 60, 40));
     clip->addChild(engine::LayerColor::create(kRed));
     scene->addChild(clip);
+    // Drawn after the clipped subtree: not clipped.
+    auto* after = engine::LayerColor::create(kGreen, 50, 30);
+    after->setPosition(150, 0);
+    scene->addChild(after);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(51, 51), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(108, 88), kRed));
-    for (auto [x, y] : {std::pair{48, 70}, {112, 70}, {80, 48}, {80, 92}, {5, 5}})
-        EXPECT_TRUE(colorNear(image.pixel(x, y), kBackground)) << x << "," << y;
+    expectPixels(image, {{51, 51, kRed},
+                         {108, 88, kRed},
+                         {48, 70, kBackground},
+                         {112, 70, kBackground},
+                         {80, 48, kBackground},
+                         {80, 92, kBackground},
+                         {5, 5, kBackground},
+                         {175, 15, kGreen}});
 }
 
 TEST_F(DrawKindsTest, NestedClipsShowTheirIntersection)
 {
+    // Outer: world (50..110, 50..90). Inner, moved by (80, 20) inside the outer: world (80..140, 20..80).
     auto* outer = engine::ClippingRectangleNode::create(engine::Rect(50, 50, 60, 40));
-    // In the outer node's space, which is moved by (30, -30): world (80..140, 20..80).
     auto* inner = engine::ClippingRectangleNode::create(engine::Rect(0, 0, 60, 60));
-    inner->setPosition(30, -30);
-    inner->addChild(engine::LayerColor::create(kRed, 500, 500));
-    inner->getChildren()[0]->setPosition(-100, -100);
-    outer->setPosition(0, 0);
-    outer->addChild(inner);
-    auto* wrapper = engine::Node::create();
-    wrapper->addChild(outer);
-    scene->addChild(wrapper);
     inner->setPosition(80, 20);
+    auto* fill = engine::LayerColor::create(kRed, 500, 500);
+    fill->setPosition(-100, -100);
+    inner->addChild(fill);
+    outer->addChild(inner);
+    scene->addChild(outer);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(95, 65), kRed));
-    for (auto [x, y] : {std::pair{70, 65}, {95, 85}, {95, 45}, {120, 65}})
-        EXPECT_TRUE(colorNear(image.pixel(x, y), kBackground)) << x << "," << y;
+    expectPixels(image, {{95, 65, kRed},
+                         {70, 65, kBackground},
+                         {95, 85, kBackground},
+                         {95, 45, kBackground},
+                         {120, 65, kBackground}});
 }
 
 TEST_F(DrawKindsTest, GreyScaleProgramMakesChannelsEqual)
@@ -105,8 +112,7 @@ TEST_F(DrawKindsTest, BlurProgramSoftensEdgesOnly)
     blur->setUniformVec2("u_texelSize", Vec2(1.f / 40, 1.f / 20));
     sprite->setGLProgram(blur);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(90, 75), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(110, 75), kGreen));
+    expectPixels(image, {{90, 75, kRed}, {110, 75, kGreen}});
     Color4B seam = image.pixel(100, 75);
     // A quarter of the taps' weight lies on the other half.
     EXPECT_NEAR(seam.r, 64, 4);
@@ -184,9 +190,7 @@ TEST_F(DrawKindsTest, InvisibleSubtreeAndNegativeZOrder)
     hidden->addChild(engine::LayerColor::create(kWhite));
     scene->addChild(hidden);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(50, 60), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(85, 60), kGreen));
-    EXPECT_TRUE(colorNear(image.pixel(150, 120), kBackground));
+    expectPixels(image, {{50, 60, kRed}, {85, 60, kGreen}, {150, 120, kBackground}});
 }
 
 TEST_F(DrawKindsTest, DrawNodeShapes)
@@ -201,19 +205,18 @@ TEST_F(DrawKindsTest, DrawNodeShapes)
                       3, engine::Color4F(1, 0, 0, 1));
     scene->addChild(draw);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(25, 20), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(45, 20), kBackground));
-    EXPECT_TRUE(colorNear(image.pixel(100, 105), kGreen));
-    EXPECT_TRUE(colorNear(image.pixel(100, 113), kBackground));
-    EXPECT_TRUE(colorNear(image.pixel(155, 22), kWhite));
-    EXPECT_TRUE(colorNear(image.pixel(127, 20), kWhite));
-    EXPECT_TRUE(colorNear(image.pixel(155, 28), kBackground));
-    EXPECT_TRUE(colorNear(image.pixel(100, 140), kWhite));
-    EXPECT_TRUE(colorNear(image.pixel(100, 139), kBackground));
-    EXPECT_TRUE(colorNear(image.pixel(100, 141), kBackground));
+    expectPixels(image, {{25, 20, kRed},
+                         {45, 20, kBackground},
+                         {100, 105, kGreen},
+                         {100, 113, kBackground},
+                         {155, 22, kWhite},
+                         {127, 20, kWhite},
+                         {155, 28, kBackground},
+                         {100, 140, kWhite},
+                         {100, 139, kBackground},
+                         {100, 141, kBackground}});
     // The border lies outside the unfilled square.
-    EXPECT_TRUE(colorNear(image.pixel(58, 70), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(70, 70), kBackground));
+    expectPixels(image, {{58, 70, kRed}, {70, 70, kBackground}});
 }
 
 TEST_F(DrawKindsTest, ProgressBarShowsItsShare)
@@ -227,8 +230,7 @@ TEST_F(DrawKindsTest, ProgressBarShowsItsShare)
     scene->addChild(bar);
     // The bar covers x 50..150; 30 % is 50..80.
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(60, 75), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(90, 75), kBackground));
+    expectPixels(image, {{60, 75, kRed}, {90, 75, kBackground}});
 }
 
 TEST_F(DrawKindsTest, RadialProgressSweepsClockwiseFromTwelve)
@@ -238,9 +240,7 @@ TEST_F(DrawKindsTest, RadialProgressSweepsClockwiseFromTwelve)
     timer->setPosition(100, 75);
     scene->addChild(timer);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(110, 85), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(90, 85), kBackground));
-    EXPECT_TRUE(colorNear(image.pixel(110, 65), kBackground));
+    expectPixels(image, {{110, 85, kRed}, {90, 85, kBackground}, {110, 65, kBackground}});
 }
 
 TEST_F(DrawKindsTest, RenderTextureKeepsWhatWasDrawnIntoIt)
@@ -255,9 +255,7 @@ TEST_F(DrawKindsTest, RenderTextureKeepsWhatWasDrawnIntoIt)
     scene->addChild(target);
     // The target stands centred: (80..120, 55..95); the square in its lower-left quarter.
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(90, 65), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(110, 85), kGreen));
-    EXPECT_TRUE(colorNear(image.pixel(70, 65), kBackground));
+    expectPixels(image, {{90, 65, kRed}, {110, 85, kGreen}, {70, 65, kBackground}});
 
     engine::Image read;
     ASSERT_TRUE(target->newImage(read));

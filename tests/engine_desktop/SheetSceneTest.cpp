@@ -91,8 +91,7 @@ TEST_F(SheetSceneTest, LayerColorFillsTheDesignArea)
     engine::FrameImage image = frame();
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
-    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {100, 75}})
-        EXPECT_TRUE(colorNear(image.pixel(x, y), kGrey)) << x << "," << y;
+    expectPixels(image, {{0, 0, kGrey}, {kWidth - 1, kHeight - 1, kGrey}, {100, 75, kGrey}});
 }
 
 TEST_F(SheetSceneTest, PlainFrameScaledKeepsItsQuadrants)
@@ -100,12 +99,12 @@ TEST_F(SheetSceneTest, PlainFrameScaledKeepsItsQuadrants)
     // 64 x 32 around (50, 50).
     addSprite("quads.png", engine::Vec2(50, 50), 4.f);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(30, 58), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(70, 58), kBlue));
-    EXPECT_TRUE(colorNear(image.pixel(30, 42), kGreen));
-    EXPECT_TRUE(colorNear(image.pixel(70, 42), kYellow));
-    EXPECT_TRUE(colorNear(image.pixel(14, 50), kGrey));
-    EXPECT_TRUE(colorNear(image.pixel(50, 70), kGrey));
+    expectPixels(image, {{30, 58, kRed},
+                         {70, 58, kBlue},
+                         {30, 42, kGreen},
+                         {70, 42, kYellow},
+                         {14, 50, kGrey},
+                         {50, 70, kGrey}});
 }
 
 TEST_F(SheetSceneTest, FrameRotatedInTheSheetAndTurnedOnScreen)
@@ -114,12 +113,12 @@ TEST_F(SheetSceneTest, FrameRotatedInTheSheetAndTurnedOnScreen)
     // quadrant is now top-right.
     addSprite("turned.png", engine::Vec2(150, 75), 4.f, 90.f);
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(142, 91), kGreen));
-    EXPECT_TRUE(colorNear(image.pixel(158, 91), kRed));
-    EXPECT_TRUE(colorNear(image.pixel(158, 59), kBlue));
-    EXPECT_TRUE(colorNear(image.pixel(142, 59), kYellow));
-    EXPECT_TRUE(colorNear(image.pixel(150, 110), kGrey));
-    EXPECT_TRUE(colorNear(image.pixel(130, 75), kGrey));
+    expectPixels(image, {{142, 91, kGreen},
+                         {158, 91, kRed},
+                         {158, 59, kBlue},
+                         {142, 59, kYellow},
+                         {150, 110, kGrey},
+                         {130, 75, kGrey}});
 }
 
 TEST_F(SheetSceneTest, TrimmedFrameSitsWhereItWasInTheOriginal)
@@ -128,9 +127,7 @@ TEST_F(SheetSceneTest, TrimmedFrameSitsWhereItWasInTheOriginal)
     engine::Sprite* sprite = addSprite("trimmed.png", engine::Vec2(100, 120), 2.f);
     EXPECT_EQ(sprite->getContentSize(), engine::Size(16, 16));
     engine::FrameImage image = frame();
-    EXPECT_TRUE(colorNear(image.pixel(108, 112), kMagenta));
-    EXPECT_TRUE(colorNear(image.pixel(92, 112), kGrey));
-    EXPECT_TRUE(colorNear(image.pixel(108, 128), kGrey));
+    expectPixels(image, {{108, 112, kMagenta}, {92, 112, kGrey}, {108, 128, kGrey}});
 }
 
 TEST_F(SheetSceneTest, ShowAllLeavesBlackBarsBesideTheDesignArea)
@@ -142,10 +139,10 @@ TEST_F(SheetSceneTest, ShowAllLeavesBlackBarsBesideTheDesignArea)
     ASSERT_EQ(view->getViewportRect(), engine::Rect(100, 0, kWidth, kHeight));
     engine::FrameImage image = frame();
     ASSERT_EQ(image.width, 2 * kWidth);
-    EXPECT_TRUE(colorNear(image.pixel(50, 75), Color4B(0, 0, 0, 255)));
-    EXPECT_TRUE(colorNear(image.pixel(350, 75), Color4B(0, 0, 0, 255)));
-    EXPECT_TRUE(colorNear(image.pixel(101, 75), kGrey));
-    EXPECT_TRUE(colorNear(image.pixel(298, 75), kGrey));
+    expectPixels(image, {{50, 75, Color4B(0, 0, 0, 255)},
+                         {350, 75, Color4B(0, 0, 0, 255)},
+                         {101, 75, kGrey},
+                         {298, 75, kGrey}});
 }
 
 }  // namespace
