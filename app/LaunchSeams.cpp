@@ -4,6 +4,9 @@
 #include "engine/node/Scene.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Language.h"
+#include "support/Achievements.h"
+#include "support/ScoreByTime.h"
+#include "support/UserData.h"
 
 namespace seams
 {
@@ -20,12 +23,33 @@ std::string localise(const std::string& id)
 
 bool recordBool(const std::string& key, bool defaultValue)
 {
-    return defaultValue;
+    return UserData::shared().get(key, defaultValue);
 }
 
-void createServiceSingletons() {}
+void createServiceSingletons()
+{
+    ScoreByTime::shared();
+    // LevelParams::shared(); (the level catalogue, once it is in the tree)
+    Achievements::shared();
+}
 
-void wireAudioToRecord() {}
+void wireAudioToRecord()
+{
+    // Every change of a setting is saved at once: the settings screen does not save by itself.
+    auto saved = [](const char* key, auto value)
+    {
+        UserData::shared().write(key, value);
+        UserData::shared().save();
+    };
+    AudioEngine::callback_isSoundEnabled([] { return UserData::shared().get("sound_enabled", true); });
+    AudioEngine::callback_isMusicEnabled([] { return UserData::shared().get("music_enabled", true); });
+    AudioEngine::callback_setSoundEnabled([saved](bool on) { saved("sound_enabled", on); });
+    AudioEngine::callback_setMusicEnabled([saved](bool on) { saved("music_enabled", on); });
+    AudioEngine::callback_getSoundVolume([] { return UserData::shared().get("sound_volume", 1.f); });
+    AudioEngine::callback_getMusicVolume([] { return UserData::shared().get("music_volume", 0.3f); });
+    AudioEngine::callback_setSoundVolume([saved](float volume) { saved("sound_volume", volume); });
+    AudioEngine::callback_setMusicVolume([saved](float volume) { saved("music_volume", volume); });
+}
 
 void setBackLayerOpacity(int opacity) {}
 
@@ -57,8 +81,14 @@ void resumeAudio()
     AudioEngine::shared().resumeBackgroundMusic();
 }
 
-void saveTime() {}
+void saveTime()
+{
+    ScoreByTime::shared().savetime();
+}
 
-void checkTime() {}
+void checkTime()
+{
+    ScoreByTime::shared().checktime();
+}
 
 }  // namespace seams
