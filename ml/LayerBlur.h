@@ -8,6 +8,7 @@
 //     void accept(engine::NodeVisitor& visitor) override { visit(visitor); }
 //     void visitContent(engine::NodeVisitor& visitor) override { Base::accept(visitor); }
 //     bool isBlurActive() override { return !isRunning(); }
+//     bool drawsOwnSubtree() override { return blurReplacesSubtree(); }
 #include "ml/IntrusivePtr.h"
 
 namespace engine
@@ -29,6 +30,9 @@ public:
     void visit(engine::NodeVisitor& visitor);
     // One frame of the blurred drawing (blur on).
     void visitWithBlur(engine::NodeVisitor& visitor);
+
+    // True while the blurred picture stands in for the layer and its children.
+    bool blurReplacesSubtree() { return _useBlur && !_capturing && isBlurActive(); }
 
     unsigned getBlurFrameCounter() const { return _frameCounter; }
     engine::RenderTexture* getBlurTexture() const { return _rendererBloor.ptr(); }

@@ -190,6 +190,9 @@ public:
     // --- drawing ------------------------------------------------------------------------------------
     // Double dispatch for backends: a subclass with its own look calls its own visitor method.
     virtual void accept(NodeVisitor& visitor);
+    // True while accept() draws the whole subtree itself (a covered layer shown as a blurred
+    // snapshot): the backend then does not walk the children.
+    virtual bool drawsOwnSubtree() { return false; }
 
 protected:
     Node();
