@@ -2,6 +2,8 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/ui/Slider.h"
 #include "ml/Conversions.h"
+#include "ml/MenuItem.h"
+#include "ml/Slider.h"
 #include "ml/loadxml/DirectoryStack.h"
 #include "ml/loadxml/PropertyHandlers.h"
 #include "ml/loadxml/xmlProperties.h"
@@ -13,13 +15,33 @@ namespace
 {
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
+constexpr const char* kButtonKinds = "menuitem || slider";
 
+using ItemImageSetter = void (mlMenuItem::*)(const std::string&);
+using SliderImageSetter = void (mlSlider::*)(const std::string&);
+
+// One state's image: of a menu item, or of a slider's ball.
+template <ItemImageSetter itemSetter, SliderImageSetter sliderSetter>
+Outcome setStateImage(engine::Node* node, const Value& v)
+{
+    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+        (item->*itemSetter)(v.text);
+    else if (auto* slider = dynamic_cast<mlSlider*>(node))
+        (slider->*sliderSetter)(v.text);
+    else
+        return Outcome::wrongKind(kButtonKinds);
+    return Outcome::handled();
+}
+
+// The first callback the extensions being loaded know for the description, or none.
 Outcome setCallback(engine::Node* node, const Value& v)
 {
-    auto* item = dynamic_cast<engine::MenuItem*>(node);
-    if (!item)
-        return Outcome::wrongKind("menuitem || slider");
-    item->setCallback(callbackByDescription(v.text));
+    if (auto* slider = dynamic_cast<mlSlider*>(node))
+        slider->setCallback(callbackByDescription(v.text));
+    else if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+        item->setCallback(callbackByDescription(v.text));
+    else
+        return Outcome::wrongKind(kButtonKinds);
     return Outcome::handled();
 }
 
@@ -38,8 +60,25 @@ Outcome setEnabled(engine::Node* node, const Value& v)
 
 void addButtonProperties(PropertyHandlers& handlers)
 {
+    handlers[kImageNormal] = setStateImage<&mlMenuItem::setImageNormal, &mlSlider::setSlidBallTextureNormal>;
+    handlers[kImageSelected] =
+        setStateImage<&mlMenuItem::setImageSelected, &mlSlider::setSlidBallTexturePressed>;
+    handlers[kImageDisabled] =
+        setStateImage<&mlMenuItem::setImageDisabled, &mlSlider::setSlidBallTextureDisabled>;
     handlers[kCallback] = setCallback;
     handlers[kEnabled] = setEnabled;
+    handlers[kScaleEffect] = [](engine::Node* node, const Value& v)
+    {
+        return applyTo<mlMenuItem>(node, "menuitem",
+                                   [&](mlMenuItem* item) { item->useScaleEffect(strToBool(v.text)); });
+    };
+    handlers[kSound] = [](engine::Node* node, const Value& v)
+    { return applyTo<mlMenuItem>(node, "menuitem", [&](mlMenuItem* item) { item->setSound(v.text); }); };
+    handlers[kProgressImage] = [](engine::Node* node, const Value& v)
+    {
+        return applyTo<mlSlider>(node, "slider",
+                                 [&](mlSlider* slider) { slider->setProgressBarTexture(v.text); });
+    };
 }
 
 }  // namespace xmlLoader

@@ -1,4 +1,4 @@
-// Properties of sprites and progress bars, and shader programs.
+// Properties of sprites, progress bars and slider bars, and shader programs.
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
@@ -10,6 +10,7 @@
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
 #include "ml/Log.h"
+#include "ml/Slider.h"
 #include "ml/loadxml/PropertyHandlers.h"
 #include "ml/loadxml/xmlProperties.h"
 
@@ -80,6 +81,8 @@ Outcome setImageOf(engine::Node* node, const Value& v)
         if (engine::Sprite* sprite = makeSprite(v.text, node))
             progress->setSprite(sprite);
     }
+    else if (auto* slider = dynamic_cast<mlSlider*>(node))
+        slider->setBarTexture(v.text);
     return Outcome::handled();
 }
 

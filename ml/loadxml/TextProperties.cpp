@@ -1,7 +1,13 @@
-// Properties of labels: alignment, shadow, outline and glow.
+// Properties of labels and captions: texts, fonts, wrapping, alignment, shadow, outline and glow.
+#include <algorithm>
+
 #include "engine/label/Label.h"
 #include "ml/Conversions.h"
+#include "ml/Language.h"
+#include "ml/MenuItem.h"
 #include "ml/ParamCollection.h"
+#include "ml/Text.h"
+#include "ml/loadxml/Macros.h"
 #include "ml/loadxml/PropertyHandlers.h"
 #include "ml/loadxml/xmlProperties.h"
 
@@ -28,10 +34,82 @@ Outcome onLabel(engine::Node* node, Apply apply)
 {
     return applyTo<engine::Label>(node, kLabelKind, apply);
 }
+
+// Expanded, localised, expanded again.
+std::string localised(const std::string& text)
+{
+    return xmlLoader::macros::parse(Language::shared().string(text));
+}
+
+Outcome setText(engine::Node* node, const Value& v)
+{
+    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+        item->setText(localised(v.text));
+    else if (auto* text = dynamic_cast<Text*>(node))
+    {
+        // Kept as written, to be localised again when the language changes.
+        text->setSourceString(v.raw);
+        text->setString(localised(v.text));
+    }
+    else if (auto* label = dynamic_cast<engine::Label*>(node))
+        label->setString(localised(v.text));
+    else
+        return Outcome::wrongKind("menuitem || text");
+    return Outcome::handled();
+}
+
+// ".fnt": a bitmap font, ".ttf": a TrueType file, anything else a system font name.
+Outcome setFont(engine::Node* node, const Value& v)
+{
+    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    {
+        item->setFont(v.text);
+        return Outcome::handled();
+    }
+    auto* text = dynamic_cast<Text*>(node);
+    if (!text)
+        return Outcome::wrongKind("menuitem || text");
+    if (v.text.find(".fnt") != std::string::npos)
+        text->setBMFontFilePath(v.text);
+    else if (v.text.find(".ttf") != std::string::npos)
+        text->setTTFFontName(v.text);
+    else
+        text->setSystemFontName(v.text);
+    return Outcome::handled();
+}
+Outcome setTrueTypeFont(engine::Node* node, const Value& v)
+{
+    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+        item->setTtfFontName(v.text);
+    else if (auto* text = dynamic_cast<Text*>(node))
+        text->setTTFFontName(v.text);
+    else
+        return Outcome::wrongKind("menuitem || text");
+    return Outcome::handled();
+}
+
+// A menu item's system font size; a label's font size.
+Outcome setFontSize(engine::Node* node, const Value& v)
+{
+    const int size = strToInt(v.text);
+    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+        item->setSystemFontSize(size);
+    else if (auto* text = dynamic_cast<Text*>(node))
+        text->setFontSize(static_cast<unsigned>(std::max(0, size)));
+    else
+        return Outcome::wrongKind("menuitem || text");
+    return Outcome::handled();
+}
 }  // namespace
 
 void addTextProperties(PropertyHandlers& handlers)
 {
+    handlers[kText] = setText;
+    handlers[kFont] = setFont;
+    handlers[kFontTTF] = setTrueTypeFont;
+    handlers[kFontSize] = setFontSize;
+    handlers[kTextWidth] = [](engine::Node* node, const Value& v)
+    { return applyTo<Text>(node, kLabelKind, [&](Text* text) { text->setWidth(strToFloat(v.text)); }); };
     handlers[kTextAlign] = [](engine::Node* node, const Value& v) {
         return onLabel(node,
                        [&](engine::Label* label) { label->setHorizontalAlignment(toAlignment(v.text)); });
