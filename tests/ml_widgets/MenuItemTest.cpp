@@ -65,7 +65,9 @@ TEST_P(MenuItemCreate, FormsGiveTheirImages)
     EXPECT_EQ(item->getSelectedImage() != nullptr, *c.selected != '\0');
     EXPECT_EQ(item->getDisabledImage() != nullptr, *c.disabled != '\0');
     if (item->getDisabledImage())
+    {
         EXPECT_EQ(item->getDisabledImage()->getName(), "disabled");
+    }
     EXPECT_EQ(item->getContentSize(), engine::Size(kButtonWidth, kButtonHeight));
     EXPECT_TRUE(item->isCascadeColorEnabled());
     EXPECT_TRUE(item->isCascadeOpacityEnabled());
@@ -75,7 +77,9 @@ TEST_P(MenuItemCreate, FormsGiveTheirImages)
     Node* shown = *c.disabled ? item->getDisabledImage() : item->getNormalImage();
     EXPECT_TRUE(shown->isVisible());
     if (*c.disabled)
+    {
         EXPECT_FALSE(item->getNormalImage()->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +253,9 @@ TEST_F(MenuItemTest, FontsTakeTheFirstKindThatIsComplete)
             EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 20.f);
         }
         if (c.systemSize > 0)
+        {
             EXPECT_FLOAT_EQ(label->getSystemFontSize(), c.systemSize) << c.name;
+        }
     }
 }
 
