@@ -1,5 +1,7 @@
 #include "tests/engine_desktop/DesktopTest.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,22 @@
 namespace td::test
 {
 
+namespace
+{
+// Every test opens and closes a window; closing the last one unloads the GL driver, and the leak checker
+// of the sanitizer build then reports what the driver still held as leaks of unknown code. Kept loaded,
+// the driver's memory stays reachable and real leaks stand out.
+struct KeepGraphicsDriversLoaded
+{
+    KeepGraphicsDriversLoaded()
+    {
+        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                    "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+} const g_keepDriversLoaded;
+}  // namespace
+
 static void resetCaches()
 {
     engine::TextureCache::resetInstance();
@@ -29,6 +47,9 @@ static void resetCaches()
 void DesktopTest::SetUp()
 {
     EngineTest::SetUp();
+    // Off-screen drawing needs no display and gives the same pixels everywhere; a driver named in the
+    // environment is kept.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string pattern = (std::filesystem::temp_directory_path() / "engine_desktop_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     _dir = pattern;

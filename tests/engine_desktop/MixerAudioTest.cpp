@@ -85,6 +85,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // No sound card needed; a driver named in the environment is kept.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         _dir =
             std::filesystem::temp_directory_path() / ("engine_desktop_audio_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
