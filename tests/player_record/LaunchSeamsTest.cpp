@@ -1,0 +1,84 @@
+// What the launch hands the player record: audio settings, the record's booleans, the fuel clock.
+#include <pugixml.hpp>
+
+#include "app/LaunchSeams.h"
+#include "ml/Audio/AudioEngine.h"
+#include "support/ScoreByTime.h"
+#include "support/ScoreCounter.h"
+#include "support/UserData.h"
+#include "tests/player_record/RecordTest.h"
+
+namespace td::test
+{
+namespace
+{
+
+class LaunchSeamsTest : public RecordTest
+{
+protected:
+    void TearDown() override
+    {
+        Singlton<AudioEngine>::reset();
+        AudioEngine::callback_isSoundEnabled({});
+        AudioEngine::callback_isMusicEnabled({});
+        AudioEngine::callback_setSoundEnabled({});
+        AudioEngine::callback_setMusicEnabled({});
+        AudioEngine::callback_getSoundVolume({});
+        AudioEngine::callback_getMusicVolume({});
+        AudioEngine::callback_setSoundVolume({});
+        AudioEngine::callback_setMusicVolume({});
+        RecordTest::TearDown();
+    }
+    // The value of a key in the record file on disk.
+    std::string saved(const char* key)
+    {
+        pugi::xml_document doc;
+        doc.load_file(recordPath().c_str());
+        return doc.child("root").child(key).attribute("value").value();
+    }
+};
+
+TEST_F(LaunchSeamsTest, AudioSettingsDefaultAndAreSavedInTheRecord)
+{
+    Singlton<AudioEngine>::reset();
+    seams::wireAudioToRecord();
+    AudioEngine& audio = AudioEngine::shared();
+    EXPECT_TRUE(audio.isSoundEnabled());
+    EXPECT_TRUE(audio.isMusicEnabled());
+    EXPECT_FLOAT_EQ(audio.getSoundVolume(), 1.f);
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.3f);
+    audio.soundEnabled(false);
+    audio.musicEnabled(false);
+    audio.setSoundVolume(0.25f);
+    audio.setMusicVolume(0.5f);
+    EXPECT_EQ(saved("sound_enabled"), "no");
+    EXPECT_EQ(saved("music_enabled"), "no");
+    EXPECT_EQ(saved("sound_volume"), "0.25");
+    EXPECT_EQ(saved("music_volume"), "0.50");
+    restart();
+    EXPECT_FALSE(audio.isSoundEnabled());
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.5f);
+}
+
+TEST_F(LaunchSeamsTest, RecordBooleansKeepTheirDefaultUntilWritten)
+{
+    EXPECT_TRUE(seams::recordBool("fullscreen", true));
+    UserData::shared().write("fullscreen", false);
+    EXPECT_FALSE(seams::recordBool("fullscreen", true));
+}
+
+TEST_F(LaunchSeamsTest, BackgroundSavesTheFuelStampAndForegroundCountsTheTimeAway)
+{
+    writeResource("ini/fuel.xml", R"(<fuel><max value="10"/><delay value="60"/></fuel>)");
+    seams::createServiceSingletons();
+    ScoreCounter::shared().setMoney(kMoneyFuel, 2, true);
+    seams::saveTime();
+    EXPECT_FALSE(saved("score_timer").empty());
+    advanceClock(150);
+    seams::checkTime();
+    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), 4);
+    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuelCountdown), 30);
+}
+
+}  // namespace
+}  // namespace td::test
