@@ -2,8 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/texture/Texture2D.h"
 #include "ml/Audio/AudioEngine.h"
+#include "ml/ImageManager.h"
 #include "ml/Language.h"
+#include "ml/loadxml/xmlLoader.h"
 #include "support/Achievements.h"
 #include "support/ScoreByTime.h"
 #include "support/UserData.h"
@@ -64,6 +68,10 @@ engine::Scene* createMainScene()
 {
     engine::Scene* scene = engine::Scene::create();
     scene->setName("MainGS");
+    ImageManager::shared().load_plist("images/title/title.plist", "title");
+    ImageManager::shared().load_plist("images/ui/ui.plist", "ui");
+    if (IntrusivePtr<engine::Node> title = xmlLoader::load_node("ini/maingame/title.xml"))
+        scene->addChild(title);
     return scene;
 }
 
