@@ -4,6 +4,7 @@
 #include "engine/node/Scene.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/texture/Texture2D.h"
+#include "game/LevelParams.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/ImageManager.h"
 #include "ml/Language.h"
@@ -33,7 +34,7 @@ bool recordBool(const std::string& key, bool defaultValue)
 void createServiceSingletons()
 {
     ScoreByTime::shared();
-    // LevelParams::shared(); (the level catalogue, once it is in the tree)
+    LevelParams::shared();
     Achievements::shared();
 }
 
