@@ -8,6 +8,7 @@
 #include "ml/Audio/AudioEngine.h"
 #include "ml/ImageManager.h"
 #include "ml/Language.h"
+#include "ml/SmartScene.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "support/Achievements.h"
 #include "support/ScoreByTime.h"
@@ -56,7 +57,10 @@ void wireAudioToRecord()
     AudioEngine::callback_setMusicVolume([saved](float volume) { saved("music_volume", volume); });
 }
 
-void setBackLayerOpacity(int opacity) {}
+void setBackLayerOpacity(int opacity)
+{
+    SmartScene::setOpacityBackLayer(opacity);
+}
 
 void registerGameTypes() {}
 

@@ -11,6 +11,7 @@
 #include "ml/MenuExt.h"
 #include "ml/MenuItem.h"
 #include "ml/NodeExt_.h"
+#include "ml/ScrollMenu.h"
 #include "ml/Slider.h"
 #include "ml/SpriteExt.h"
 #include "ml/Text.h"
@@ -27,6 +28,7 @@ void Factory::bookFrameworkTypes()
     book<engine::Sprite>("sprite");
     book<engine::Layer>("layer");
     book<engine::Menu>("menu");
+    book<ScrollMenu>("scrollmenu");
     book_pointer<engine::ProgressTimer>("progresstimer");
     book<NodeExt_>("nodeext");
     book<SpriteExt>("spriteext");

@@ -62,34 +62,36 @@ bool UserData::isExist(const std::string& key) const
     return !value(key).empty();
 }
 
-bool UserData::get(const std::string& key, bool defaultValue) const
+template <class T>
+T UserData::read(const std::string& key, const T& defaultValue) const
 {
     std::string text = value(key);
-    return text.empty() ? defaultValue : strTo<bool>(text);
+    return text.empty() ? defaultValue : strTo<T>(text);
+}
+
+bool UserData::get(const std::string& key, bool defaultValue) const
+{
+    return read(key, defaultValue);
 }
 
 int UserData::get(const std::string& key, int defaultValue) const
 {
-    std::string text = value(key);
-    return text.empty() ? defaultValue : strTo<int>(text);
+    return read(key, defaultValue);
 }
 
 float UserData::get(const std::string& key, float defaultValue) const
 {
-    std::string text = value(key);
-    return text.empty() ? defaultValue : strTo<float>(text);
+    return read(key, defaultValue);
 }
 
 uint64_t UserData::get(const std::string& key, uint64_t defaultValue) const
 {
-    std::string text = value(key);
-    return text.empty() ? defaultValue : strTo<uint64_t>(text);
+    return read(key, defaultValue);
 }
 
 std::string UserData::get(const std::string& key, const std::string& defaultValue) const
 {
-    std::string text = value(key);
-    return text.empty() ? defaultValue : text;
+    return read(key, defaultValue);
 }
 
 std::string UserData::get(const std::string& key, const char* defaultValue) const

@@ -84,6 +84,8 @@ public:
 
 private:
     std::string value(const std::string& key) const;
+    template <class T>
+    T read(const std::string& key, const T& defaultValue) const;
     void setValue(const std::string& key, const std::string& value);
 
     pugi::xml_document _doc;

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/event/Touch.h"
+#include "engine/node/Scene.h"
+#include "ml/Scroller.h"
+#include "tests/ml_scenes/ScenesTest.h"
+
+namespace td::test
+{
+namespace
+{
+
+// A map of 2048 x 1536 behind the 1024 x 768 window, shown from (-500, -400).
+class ScrollerTest : public ScenesTest
+{
+protected:
+    void SetUp() override
+    {
+        ScenesTest::SetUp();
+        scroller = Scroller::create();
+        scroller->setVisibled(engine::Size(1024, 768));
+        scroller->setContent(engine::Size(2048, 1536));
+        scroller->setPosition(engine::Vec2(-500, -400));
+        scene = engine::Scene::create();
+        scene->addChild(scroller);
+        run(scene);
+    }
+
+    engine::Touch* finger(int id, const engine::Vec2& location)
+    {
+        touches.emplace_back(engine::Touch::create(id, location));
+        return touches.back();
+    }
+    bool began(engine::Touch* touch) { return scroller->touchesBegan({touch}); }
+    bool moved(engine::Touch* touch, const engine::Vec2& location)
+    {
+        touch->moveTo(location);
+        return scroller->touchesMoved({touch});
+    }
+
+    IntrusivePtr<Scroller> scroller;
+    IntrusivePtr<engine::Scene> scene;
+    std::vector<IntrusivePtr<engine::Touch>> touches;
+};
+
+TEST_F(ScrollerTest, APanCountsAsAScrollBeyondFiftyUnits)
+{
+    engine::Touch* touch = finger(1, engine::Vec2(500, 400));
+    EXPECT_FALSE(began(touch));
+    EXPECT_FALSE(moved(touch, engine::Vec2(540, 400)));
+    EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(-460, -400));
+    EXPECT_TRUE(moved(touch, engine::Vec2(560, 400)));
+    EXPECT_TRUE(scroller->touchesEnded({touch}));
+    EXPECT_EQ(scroller->getTouchState(), 0);
+    step();
+    EXPECT_EQ(scroller->getPosition(), engine::Vec2(-440, -400));
+}
+
+TEST_F(ScrollerTest, PanningStopsAtTheContentsEdge)
+{
+    engine::Touch* touch = finger(1, engine::Vec2(100, 100));
+    began(touch);
+    moved(touch, engine::Vec2(900, 700));
+    EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(0, 0));
+    moved(touch, engine::Vec2(-3000, -3000));
+    EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(1024 - 2048, 768 - 1536));
+}
+
+struct PinchCase
+{
+    float maxScale;
+    float scale;
+};
+
+class ScrollerPinchTest : public ScrollerTest, public ::testing::WithParamInterface<PinchCase>
+{
+};
+
+TEST_P(ScrollerPinchTest, FingersMovingApartFromOneHundredToTwoHundredDoubleTheScale)
+{
+    scroller->enableScroller(true);
+    scroller->setMaxScale(GetParam().maxScale);
+    engine::Touch* a = finger(1, engine::Vec2(400, 384));
+    engine::Touch* b = finger(2, engine::Vec2(500, 384));
+    scroller->touchesBegan({a, b});
+    EXPECT_EQ(scroller->getTouchState(), 2);
+    EXPECT_TRUE(moved(b, engine::Vec2(600, 384)));
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), GetParam().scale);
+    scroller->touchesEnded({b});
+    EXPECT_EQ(scroller->getTouchState(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MaximumScale, ScrollerPinchTest,
+                         ::testing::Values(PinchCase{3.f, 2.f}, PinchCase{2.f, 2.f}, PinchCase{1.5f, 1.5f}));
+
+TEST_F(ScrollerTest, FingersStartingOnOnePointDoNotBreakTheZoom)
+{
+    scroller->enableScroller(true);
+    engine::Touch* a = finger(1, engine::Vec2(500, 384));
+    engine::Touch* b = finger(2, engine::Vec2(500, 384));
+    scroller->touchesBegan({a, b});
+    moved(b, engine::Vec2(550, 384));
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), 1.f);
+    EXPECT_TRUE(std::isfinite(scroller->getScrollPosition().x));
+    moved(b, engine::Vec2(600, 384));
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), 2.f);
+    EXPECT_TRUE(std::isfinite(scroller->getScrollPosition().x));
+}
+
+TEST_F(ScrollerTest, ZoomingOutKeepsTheContentOverTheWindow)
+{
+    scroller->enableScroller(true);
+    scroller->setScroll(0.1f, engine::Vec2(512, 384));
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), 0.5f);
+    EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(0, 0));
+    step();
+    EXPECT_FLOAT_EQ(scroller->getScale(), 0.5f);
+}
+
+TEST_F(ScrollerTest, ThePivotStaysUnderTheFingers)
+{
+    scroller->setScroll(2.f, engine::Vec2(500, 400));
+    // The content point under (500, 400) was (1000, 800); at scale 2 it stands at -2000 + 2 * 1000.
+    EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(-1500, -1200));
+}
+
+TEST_F(ScrollerTest, TheCursorNearAnEdgeMovesTheContentWhileHoverIsOn)
+{
+    input().mouseMove(engine::Vec2(5, 384));
+    EXPECT_FLOAT_EQ(scroller->getHoverDirection().x, 0.75f);
+    step(60);
+    EXPECT_EQ(scroller->getPosition(), engine::Vec2(-500, -400));
+
+    scroller->enableMouseHover();
+    step(60);
+    EXPECT_NEAR(scroller->getPositionX(), -500 + 0.75f * 300, 1e-2);
+
+    input().mouseDown(engine::Vec2(5, 384));
+    const float held = scroller->getPositionX();
+    step(30);
+    EXPECT_FLOAT_EQ(scroller->getPositionX(), held);
+}
+
+TEST_F(ScrollerTest, TheWheelZoomsAroundTheCursorOnlyWithZoomOn)
+{
+    input().mouseMove(engine::Vec2(512, 384));
+    input().mouseScroll(0, 2);
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), 1.f);
+    scroller->enableScroller(true);
+    input().mouseScroll(0, 2);
+    EXPECT_FLOAT_EQ(scroller->getScrollScale(), 1.4f);
+}
+
+}  // namespace
+}  // namespace td::test
