@@ -1,6 +1,9 @@
 #include "engine/desktop/DesktopBackend.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
+#include <cmath>
+
 #include <SDL2/SDL.h>
 
 #include "engine/base/Log.h"
@@ -271,11 +274,21 @@ void DesktopBackend::render(Scene* scene, bool displayStats)
         _stats.addFrame(double(now - _lastFrameTicks) / double(SDL_GetPerformanceFrequency()));
     _lastFrameTicks = now;
     _lastDisplayStats = displayStats;
+    drawFrame(scene, displayStats, layout(), 0);
+    SDL_GL_SwapWindow(_window);
+}
+
+void DesktopBackend::drawFrame(Scene* scene, bool displayStats, const GLRenderer::Layout& frame,
+                               unsigned framebuffer)
+{
     std::vector<Rect> overlay;
     if (displayStats)
-        overlay = StatsOverlay::layout(_stats.fps(), _renderer->getFrameStats().drawCalls, 2.f);
-    _renderer->drawFrame(scene, layout(), 0, overlay);
-    SDL_GL_SwapWindow(_window);
+    {
+        // Font cells of 2 pixels, more on tall frames, so the numbers stay readable.
+        float cell = std::max(2.f, std::floor(float(frame.frameHeight) / 256.f));
+        overlay = StatsOverlay::layout(_stats.fps(), _renderer->getFrameStats().drawCalls, cell);
+    }
+    _renderer->drawFrame(scene, frame, framebuffer, overlay);
 }
 
 FrameImage DesktopBackend::captureFrame(Scene* scene, bool displayStats)
@@ -291,10 +304,7 @@ FrameImage DesktopBackend::captureFrame(Scene* scene, bool displayStats)
             frame.frameHeight);
         return image;
     }
-    std::vector<Rect> overlay;
-    if (displayStats)
-        overlay = StatsOverlay::layout(_stats.fps(), _renderer->getFrameStats().drawCalls, 2.f);
-    _renderer->drawFrame(scene, frame, capture.framebuffer(), overlay);
+    drawFrame(scene, displayStats, frame, capture.framebuffer());
     image.width = frame.frameWidth;
     image.height = frame.frameHeight;
     image.rgba = capture.read();

@@ -65,6 +65,8 @@ private:
     // Whether the video driver shows windows to someone (or was chosen by name).
     static bool hasDisplay();
     GLRenderer::Layout layout() const;
+    // The scene and, when asked, the statistics overlay into `framebuffer` (0: the window's).
+    void drawFrame(Scene* scene, bool displayStats, const GLRenderer::Layout& frame, unsigned framebuffer);
     void syncFrameSize();
     void handleWindowEvent(const SDL_Event& event);
     void enterBackground();

@@ -88,13 +88,17 @@ engine::FrameImage DesktopTest::frame()
 {
     step(1);
     engine::FrameImage image = _backend->captureFrame(engine::Director::getInstance()->getRunningScene());
-    // TD_SAVE_FRAMES=folder keeps every captured frame as a PNG named after its test, to look at.
-    if (const char* folder = std::getenv("TD_SAVE_FRAMES"))
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        image.savePng(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + ".png");
-    }
+    keepForInspection(image);
     return image;
+}
+
+void DesktopTest::keepForInspection(const engine::FrameImage& image, const std::string& suffix) const
+{
+    const char* folder = std::getenv("TD_SAVE_FRAMES");
+    if (!folder)
+        return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    image.savePng(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + suffix + ".png");
 }
 
 void DesktopTest::writeText(const std::string& name, const std::string& text) const

@@ -32,6 +32,8 @@ protected:
     engine::Scene* runScene();
     // One frame through the director, then the running scene captured.
     engine::FrameImage frame();
+    // With TD_SAVE_FRAMES=folder, writes the image there as a PNG named after the test, to look at.
+    void keepForInspection(const engine::FrameImage& image, const std::string& suffix = "") const;
     engine::DesktopBackend& backend() { return *_backend; }
     std::string path(const std::string& name) const { return _dir + "/" + name; }
     // A PNG of `width` x `height` pixels from a function of the pixel (x, y from the top-left).

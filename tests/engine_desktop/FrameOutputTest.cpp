@@ -63,7 +63,9 @@ TEST_F(FrameOutputTest, StatisticsOverlayDrawsInTheBottomLeftCorner)
     };
     step(1);
     EXPECT_EQ(countWhite(backend().captureFrame(scene, false)), 0);
-    EXPECT_GT(countWhite(backend().captureFrame(scene, true)), 50);
+    engine::FrameImage withStats = backend().captureFrame(scene, true);
+    keepForInspection(withStats);
+    EXPECT_GT(countWhite(withStats), 50);
     // The overlay is not part of the scene's counts.
     EXPECT_EQ(backend().getFrameStats().drawCalls, 1);
 }
