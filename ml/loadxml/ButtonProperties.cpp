@@ -15,7 +15,9 @@ namespace
 {
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
-constexpr const char* kButtonKinds = "menuitem || slider";
+constexpr char kButtonKinds[] = "menuitem || slider";
+constexpr char kMenuItemKind[] = "menuitem";
+constexpr char kSliderKind[] = "slider";
 
 using ItemImageSetter = void (mlMenuItem::*)(const std::string&);
 using SliderImageSetter = void (mlSlider::*)(const std::string&);
@@ -67,18 +69,9 @@ void addButtonProperties(PropertyHandlers& handlers)
         setStateImage<&mlMenuItem::setImageDisabled, &mlSlider::setSlidBallTextureDisabled>;
     handlers[kCallback] = setCallback;
     handlers[kEnabled] = setEnabled;
-    handlers[kScaleEffect] = [](engine::Node* node, const Value& v)
-    {
-        return applyTo<mlMenuItem>(node, "menuitem",
-                                   [&](mlMenuItem* item) { item->useScaleEffect(strToBool(v.text)); });
-    };
-    handlers[kSound] = [](engine::Node* node, const Value& v)
-    { return applyTo<mlMenuItem>(node, "menuitem", [&](mlMenuItem* item) { item->setSound(v.text); }); };
-    handlers[kProgressImage] = [](engine::Node* node, const Value& v)
-    {
-        return applyTo<mlSlider>(node, "slider",
-                                 [&](mlSlider* slider) { slider->setProgressBarTexture(v.text); });
-    };
+    handlers[kScaleEffect] = setValue<mlMenuItem, &mlMenuItem::useScaleEffect, strToBool, kMenuItemKind>;
+    handlers[kSound] = setValue<mlMenuItem, &mlMenuItem::setSound, asText, kMenuItemKind>;
+    handlers[kProgressImage] = setValue<mlSlider, &mlSlider::setProgressBarTexture, asText, kSliderKind>;
 }
 
 }  // namespace xmlLoader

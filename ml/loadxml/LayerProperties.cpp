@@ -2,6 +2,7 @@
 #include "engine/node/Node.h"
 #include "ml/Conversions.h"
 #include "ml/LayerBlur.h"
+#include "ml/ScrollMenu.h"
 #include "ml/loadxml/PropertyHandlers.h"
 #include "ml/loadxml/xmlProperties.h"
 
@@ -10,17 +11,28 @@ namespace xmlLoader
 
 namespace
 {
-using Outcome = PropertyOutcome;
-using Value = PropertyValue;
+constexpr char kScrollMenuKind[] = "scrollmenu";
+constexpr char kBlurKind[] = "layerblur";
+
+template <auto setter, auto convert>
+constexpr PropertyHandler menuSetter = setValue<ScrollMenu, setter, convert, kScrollMenuKind>;
 }  // namespace
 
 void addLayerProperties(PropertyHandlers& handlers)
 {
-    handlers[kUseBlur] = [](engine::Node* node, const Value& v)
-    {
-        return applyTo<LayerBlur>(node, "layerblur",
-                                  [&](LayerBlur* layer) { layer->setIsUseBlur(strToBool(v.text)); });
-    };
+    handlers[kAlignCols] = menuSetter<&ScrollMenu::setAlignedColums, strToInt>;
+    handlers[kAlignStartPos] = menuSetter<&ScrollMenu::setAlignedStartPosition, strToPoint>;
+    handlers[kGridSize] = menuSetter<&ScrollMenu::setGrisSize, strToSize>;
+    handlers[kScissorRect] = menuSetter<static_cast<void (Scissor<engine::Layer>::*)(const engine::Rect&)>(
+                                            &Scissor<engine::Layer>::setScissorRect),
+                                        strToRect>;
+    handlers[kScissorEnabled] = menuSetter<&ScrollMenu::setScissorEnabled, strToBool>;
+    handlers[kScrollEnabled] = menuSetter<&ScrollMenu::setScrollEnabled, strToBool>;
+    handlers[kAllowScrollByX] = menuSetter<&ScrollMenu::setAllowScrollByX, strToBool>;
+    handlers[kAllowScrollByY] = menuSetter<&ScrollMenu::setAllowScrollByY, strToBool>;
+    handlers[kMouseScrollEnabled] = menuSetter<&ScrollMenu::setMouseScrollEnabled, strToBool>;
+    handlers[kMouseScrollSpeed] = menuSetter<&ScrollMenu::setMouseScrollSpeed, strToFloat>;
+    handlers[kUseBlur] = setValue<LayerBlur, &LayerBlur::setIsUseBlur, strToBool, kBlurKind>;
 }
 
 }  // namespace xmlLoader

@@ -46,7 +46,7 @@ struct PropertyValue
 using PropertyHandler = PropertyOutcome (*)(engine::Node* node, const PropertyValue& value);
 using PropertyHandlers = std::map<int, PropertyHandler>;
 
-// The handler when node is a T, else wrongKind(kinds).
+// Applies to the node as a T; wrongKind(kinds) when it is not one.
 template <class T, class Apply>
 PropertyOutcome applyTo(engine::Node* node, const char* kinds, Apply apply)
 {
@@ -57,9 +57,22 @@ PropertyOutcome applyTo(engine::Node* node, const char* kinds, Apply apply)
     return PropertyOutcome::handled();
 }
 
-// Transform, order, visibility, colour, names, actions and shaders of any node.
+// The handler that converts the value and gives it to a setter of T; wrongKind(kinds) on other nodes.
+template <class T, auto setter, auto convert, const char* kinds>
+PropertyOutcome setValue(engine::Node* node, const PropertyValue& value)
+{
+    return applyTo<T>(node, kinds, [&](T* target) { (target->*setter)(convert(value.text)); });
+}
+
+// The value as it is, for setters of texts.
+inline const std::string& asText(const std::string& text)
+{
+    return text;
+}
+
+// Transform, order, visibility, colour, names and animations of any node.
 void addNodeProperties(PropertyHandlers& handlers);
-// Sprites and progress bars.
+// Sprites, progress bars, slider bars and shader programs.
 void addImageProperties(PropertyHandlers& handlers);
 // Labels and their captions.
 void addTextProperties(PropertyHandlers& handlers);

@@ -18,7 +18,8 @@ namespace
 {
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
-constexpr const char* kLabelKind = "text";
+constexpr char kLabelKind[] = "text";
+constexpr char kCaptionKinds[] = "menuitem || text";
 
 engine::TextHAlignment toAlignment(const std::string& text)
 {
@@ -29,10 +30,39 @@ engine::TextHAlignment toAlignment(const std::string& text)
     return engine::TextHAlignment::LEFT;
 }
 
-template <class Apply>
-Outcome onLabel(engine::Node* node, Apply apply)
+template <auto setter, auto convert>
+constexpr PropertyHandler labelSetter = setValue<engine::Label, setter, convert, kLabelKind>;
+
+template <engine::LabelEffect effect>
+Outcome disable(engine::Node* node, const Value&)
 {
-    return applyTo<engine::Label>(node, kLabelKind, apply);
+    return applyTo<engine::Label>(node, kLabelKind,
+                                  [](engine::Label* label) { label->disableEffect(effect); });
+}
+
+// "color" (default opaque black), "offset" (default 2x-2), "blurradius" (default 0).
+Outcome enableShadow(engine::Node* node, const Value& v)
+{
+    return applyTo<engine::Label>(node, kLabelKind,
+                                  [&](engine::Label* label)
+                                  {
+                                      ParamCollection params(v.text);
+                                      label->enableShadow(strToColor4B(params.get("color", "000000FF")),
+                                                          strToSize(params.get("offset", "2x-2")),
+                                                          strToInt(params.get("blurradius", "0")));
+                                  });
+}
+
+// "color" (default opaque black), "width" (default 1).
+Outcome enableOutline(engine::Node* node, const Value& v)
+{
+    return applyTo<engine::Label>(node, kLabelKind,
+                                  [&](engine::Label* label)
+                                  {
+                                      ParamCollection params(v.text);
+                                      label->enableOutline(strToColor4B(params.get("color", "000000FF")),
+                                                           strToInt(params.get("width", "1")));
+                                  });
 }
 
 // Expanded, localised, expanded again.
@@ -54,7 +84,7 @@ Outcome setText(engine::Node* node, const Value& v)
     else if (auto* label = dynamic_cast<engine::Label*>(node))
         label->setString(localised(v.text));
     else
-        return Outcome::wrongKind("menuitem || text");
+        return Outcome::wrongKind(kCaptionKinds);
     return Outcome::handled();
 }
 
@@ -68,7 +98,7 @@ Outcome setFont(engine::Node* node, const Value& v)
     }
     auto* text = dynamic_cast<Text*>(node);
     if (!text)
-        return Outcome::wrongKind("menuitem || text");
+        return Outcome::wrongKind(kCaptionKinds);
     if (v.text.find(".fnt") != std::string::npos)
         text->setBMFontFilePath(v.text);
     else if (v.text.find(".ttf") != std::string::npos)
@@ -84,7 +114,7 @@ Outcome setTrueTypeFont(engine::Node* node, const Value& v)
     else if (auto* text = dynamic_cast<Text*>(node))
         text->setTTFFontName(v.text);
     else
-        return Outcome::wrongKind("menuitem || text");
+        return Outcome::wrongKind(kCaptionKinds);
     return Outcome::handled();
 }
 
@@ -97,7 +127,7 @@ Outcome setFontSize(engine::Node* node, const Value& v)
     else if (auto* text = dynamic_cast<Text*>(node))
         text->setFontSize(static_cast<unsigned>(std::max(0, size)));
     else
-        return Outcome::wrongKind("menuitem || text");
+        return Outcome::wrongKind(kCaptionKinds);
     return Outcome::handled();
 }
 }  // namespace
@@ -108,44 +138,14 @@ void addTextProperties(PropertyHandlers& handlers)
     handlers[kFont] = setFont;
     handlers[kFontTTF] = setTrueTypeFont;
     handlers[kFontSize] = setFontSize;
-    handlers[kTextWidth] = [](engine::Node* node, const Value& v)
-    { return applyTo<Text>(node, kLabelKind, [&](Text* text) { text->setWidth(strToFloat(v.text)); }); };
-    handlers[kTextAlign] = [](engine::Node* node, const Value& v) {
-        return onLabel(node,
-                       [&](engine::Label* label) { label->setHorizontalAlignment(toAlignment(v.text)); });
-    };
-    handlers[kEnableShadow] = [](engine::Node* node, const Value& v)
-    {
-        return onLabel(node,
-                       [&](engine::Label* label)
-                       {
-                           ParamCollection params(v.text);
-                           label->enableShadow(strToColor4B(params.get("color", "000000FF")),
-                                               strToSize(params.get("offset", "2x-2")),
-                                               strToInt(params.get("blurradius", "0")));
-                       });
-    };
-    handlers[kDisableShadow] = [](engine::Node* node, const Value&) {
-        return onLabel(node, [](engine::Label* label) { label->disableEffect(engine::LabelEffect::SHADOW); });
-    };
-    handlers[kEnableOutline] = [](engine::Node* node, const Value& v)
-    {
-        return onLabel(node,
-                       [&](engine::Label* label)
-                       {
-                           ParamCollection params(v.text);
-                           label->enableOutline(strToColor4B(params.get("color", "000000FF")),
-                                                strToInt(params.get("width", "1")));
-                       });
-    };
-    handlers[kDisableOutline] = [](engine::Node* node, const Value&) {
-        return onLabel(node,
-                       [](engine::Label* label) { label->disableEffect(engine::LabelEffect::OUTLINE); });
-    };
-    handlers[kEnableGlow] = [](engine::Node* node, const Value& v)
-    { return onLabel(node, [&](engine::Label* label) { label->enableGlow(strToColor4B(v.text)); }); };
-    handlers[kDisableGlow] = [](engine::Node* node, const Value&)
-    { return onLabel(node, [](engine::Label* label) { label->disableEffect(engine::LabelEffect::GLOW); }); };
+    handlers[kTextWidth] = setValue<Text, &Text::setWidth, strToFloat, kLabelKind>;
+    handlers[kTextAlign] = labelSetter<&engine::Label::setHorizontalAlignment, toAlignment>;
+    handlers[kEnableShadow] = enableShadow;
+    handlers[kDisableShadow] = disable<engine::LabelEffect::SHADOW>;
+    handlers[kEnableOutline] = enableOutline;
+    handlers[kDisableOutline] = disable<engine::LabelEffect::OUTLINE>;
+    handlers[kEnableGlow] = labelSetter<&engine::Label::enableGlow, strToColor4B>;
+    handlers[kDisableGlow] = disable<engine::LabelEffect::GLOW>;
 }
 
 }  // namespace xmlLoader

@@ -3,10 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Log.h"
+#include "ml/MenuItem.h"
 #include "ml/NodeExt.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ObjectFactory.h"
 #include "ml/ParamCollection.h"
+#include "ml/ScrollMenu.h"
 #include "ml/events/EventBase.h"
 #include "ml/loadxml/XmlDocument.h"
 
@@ -66,6 +68,16 @@ void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& e
     const std::string tag = element.name();
     if (tag == "children")
         load_children(node, element, depth);
+    else if (tag == "items" || tag == "children_nonscissor")
+    {
+        auto* menu = dynamic_cast<ScrollMenu*>(node);
+        if (!menu)
+            reportMisplaced(element, "scroll menu", node);
+        else if (tag == "items")
+            load_scrollmenu_items(menu, element, depth);
+        else
+            load_nonscissor_children(menu, element, depth);
+    }
     else if (tag == "macroses")
         defineElementMacros(element);
     else if (tag == "actions" || tag == "events")
@@ -79,6 +91,29 @@ void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& e
     }
     else if (!extension || !extension->loadXmlEntity(tag, element))
         log_once("xml node will not reading. path=[%s]", element.path().c_str());
+}
+
+// A scroll menu's clipped children are not among its own.
+engine::Node* childByName(engine::Node* parent, const std::string& name)
+{
+    if (auto* menu = dynamic_cast<ScrollMenu*>(parent))
+        return menu->getChildByName(name);
+    return parent->getChildByName(name);
+}
+
+// Applies every "node" child element to its child of parent; `add` adds the new ones.
+template <class Add>
+void loadChildren(engine::Node* parent, const pugi::xml_node& element, int depth, Add add)
+{
+    for (pugi::xml_node description : element.children("node"))
+    {
+        IntrusivePtr<engine::Node> child = getorbuild_node(parent, description, depth);
+        if (!child)
+            continue;
+        load(child, description, depth);
+        if (!child->getParent())
+            add(child.ptr());
+    }
 }
 
 void reportNotFound(const std::string& name, const std::string& type, const std::string& path,
@@ -178,7 +213,7 @@ IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml
     if (parent && !path.empty())
         node = getNodeByPath(parent, path);
     if (parent && !node && !name.empty())
-        node = parent->getChildByName(name);
+        node = childByName(parent, name);
     if (!templatePath.empty())
     {
         // The template is applied here only; the element then goes on without it.
@@ -197,15 +232,33 @@ IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml
 
 void load_children(engine::Node* parent, const pugi::xml_node& element, int depth)
 {
-    for (pugi::xml_node description : element.children("node"))
+    loadChildren(parent, element, depth,
+                 [parent](engine::Node* child) { parent->addChild(child, child->getLocalZOrder()); });
+}
+
+void load_nonscissor_children(ScrollMenu* menu, const pugi::xml_node& element, int depth)
+{
+    loadChildren(menu, element, depth,
+                 [menu](engine::Node* child) { menu->addChildNotScissor(child, child->getLocalZOrder()); });
+}
+
+void load_scrollmenu_items(ScrollMenu* menu, const pugi::xml_node& element, int depth)
+{
+    for (pugi::xml_node description : element.children())
     {
-        IntrusivePtr<engine::Node> child = getorbuild_node(parent, description, depth);
-        if (!child)
+        if (description.type() != pugi::node_element)
             continue;
-        load(child, description, depth);
-        if (!child->getParent())
-            parent->addChild(child, child->getLocalZOrder());
+        const std::string name = expanded(description, "name");
+        // Items without a name are always new ones.
+        IntrusivePtr<engine::MenuItem> item = name.empty() ? nullptr : menu->getItemByName(name);
+        if (!item)
+            item = menu->push(expanded(description, "imageN"), expanded(description, "imageS"),
+                              expanded(description, "imageD"), expanded(description, "font"),
+                              expanded(description, "text"), nullptr)
+                       .ptr();
+        load(item, description, depth);
     }
+    menu->align(menu->getAlignedColums());
 }
 
 IntrusivePtr<EventBase> load_event(const pugi::xml_node& element)
