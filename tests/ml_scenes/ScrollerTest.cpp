@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchAllAtOnce.h"
+#include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/node/Scene.h"
 #include "ml/Scroller.h"
@@ -13,7 +17,8 @@ namespace td::test
 namespace
 {
 
-// A map of 2048 x 1536 behind the 1024 x 768 window, shown from (-500, -400).
+// A map of 2048 x 1536 behind the 1024 x 768 window, shown from (-500, -400). Like the screen that owns
+// a scroller, a listener hands every touch to it and keeps what it answers.
 class ScrollerTest : public ScenesTest
 {
 protected:
@@ -27,33 +32,36 @@ protected:
         scene = engine::Scene::create();
         scene->addChild(scroller);
         run(scene);
+
+        auto* listener = engine::EventListenerTouchAllAtOnce::create();
+        listener->onTouchesBegan = [this](const Touches& t, engine::Event*)
+        { moved = scroller->touchesBegan(t); };
+        listener->onTouchesMoved = [this](const Touches& t, engine::Event*)
+        { moved = scroller->touchesMoved(t); };
+        listener->onTouchesEnded = [this](const Touches& t, engine::Event*)
+        { moved = scroller->touchesEnded(t); };
+        listener->onTouchesCancelled = [this](const Touches& t, engine::Event*)
+        { scroller->touchesCancelled(t); };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     }
 
-    engine::Touch* finger(int id, const engine::Vec2& location)
-    {
-        touches.emplace_back(engine::Touch::create(id, location));
-        return touches.back();
-    }
-    bool began(engine::Touch* touch) { return scroller->touchesBegan({touch}); }
-    bool moved(engine::Touch* touch, const engine::Vec2& location)
-    {
-        touch->moveTo(location);
-        return scroller->touchesMoved({touch});
-    }
-
+    using Touches = std::vector<engine::Touch*>;
     IntrusivePtr<Scroller> scroller;
     IntrusivePtr<engine::Scene> scene;
-    std::vector<IntrusivePtr<engine::Touch>> touches;
+    bool moved = false;
 };
 
 TEST_F(ScrollerTest, APanCountsAsAScrollBeyondFiftyUnits)
 {
-    engine::Touch* touch = finger(1, engine::Vec2(500, 400));
-    EXPECT_FALSE(began(touch));
-    EXPECT_FALSE(moved(touch, engine::Vec2(540, 400)));
+    input().touchBegan(1, engine::Vec2(500, 400));
+    EXPECT_FALSE(moved);
+    input().touchMoved(1, engine::Vec2(540, 400));
+    EXPECT_FALSE(moved);
     EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(-460, -400));
-    EXPECT_TRUE(moved(touch, engine::Vec2(560, 400)));
-    EXPECT_TRUE(scroller->touchesEnded({touch}));
+    input().touchMoved(1, engine::Vec2(560, 400));
+    EXPECT_TRUE(moved);
+    input().touchEnded(1, engine::Vec2(560, 400));
+    EXPECT_TRUE(moved);
     EXPECT_EQ(scroller->getTouchState(), 0);
     step();
     EXPECT_EQ(scroller->getPosition(), engine::Vec2(-440, -400));
@@ -61,11 +69,10 @@ TEST_F(ScrollerTest, APanCountsAsAScrollBeyondFiftyUnits)
 
 TEST_F(ScrollerTest, PanningStopsAtTheContentsEdge)
 {
-    engine::Touch* touch = finger(1, engine::Vec2(100, 100));
-    began(touch);
-    moved(touch, engine::Vec2(900, 700));
+    input().touchBegan(1, engine::Vec2(100, 100));
+    input().touchMoved(1, engine::Vec2(900, 700));
     EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(0, 0));
-    moved(touch, engine::Vec2(-3000, -3000));
+    input().touchMoved(1, engine::Vec2(-3000, -3000));
     EXPECT_EQ(scroller->getScrollPosition(), engine::Vec2(1024 - 2048, 768 - 1536));
 }
 
@@ -83,13 +90,13 @@ TEST_P(ScrollerPinchTest, FingersMovingApartFromOneHundredToTwoHundredDoubleTheS
 {
     scroller->enableScroller(true);
     scroller->setMaxScale(GetParam().maxScale);
-    engine::Touch* a = finger(1, engine::Vec2(400, 384));
-    engine::Touch* b = finger(2, engine::Vec2(500, 384));
-    scroller->touchesBegan({a, b});
+    input().touches(engine::EventTouch::EventCode::BEGAN,
+                    {{1, engine::Vec2(400, 384)}, {2, engine::Vec2(500, 384)}});
     EXPECT_EQ(scroller->getTouchState(), 2);
-    EXPECT_TRUE(moved(b, engine::Vec2(600, 384)));
+    input().touchMoved(2, engine::Vec2(600, 384));
+    EXPECT_TRUE(moved);
     EXPECT_FLOAT_EQ(scroller->getScrollScale(), GetParam().scale);
-    scroller->touchesEnded({b});
+    input().touchEnded(2, engine::Vec2(600, 384));
     EXPECT_EQ(scroller->getTouchState(), 1);
 }
 
@@ -99,15 +106,25 @@ INSTANTIATE_TEST_SUITE_P(MaximumScale, ScrollerPinchTest,
 TEST_F(ScrollerTest, FingersStartingOnOnePointDoNotBreakTheZoom)
 {
     scroller->enableScroller(true);
-    engine::Touch* a = finger(1, engine::Vec2(500, 384));
-    engine::Touch* b = finger(2, engine::Vec2(500, 384));
-    scroller->touchesBegan({a, b});
-    moved(b, engine::Vec2(550, 384));
+    input().touches(engine::EventTouch::EventCode::BEGAN,
+                    {{1, engine::Vec2(500, 384)}, {2, engine::Vec2(500, 384)}});
+    input().touchMoved(2, engine::Vec2(550, 384));
     EXPECT_FLOAT_EQ(scroller->getScrollScale(), 1.f);
     EXPECT_TRUE(std::isfinite(scroller->getScrollPosition().x));
-    moved(b, engine::Vec2(600, 384));
+    input().touchMoved(2, engine::Vec2(600, 384));
     EXPECT_FLOAT_EQ(scroller->getScrollScale(), 2.f);
     EXPECT_TRUE(std::isfinite(scroller->getScrollPosition().x));
+}
+
+TEST_F(ScrollerTest, AThirdFingerIsIgnored)
+{
+    input().touches(engine::EventTouch::EventCode::BEGAN,
+                    {{1, engine::Vec2(400, 384)}, {2, engine::Vec2(500, 384)}, {3, engine::Vec2(600, 384)}});
+    EXPECT_EQ(scroller->getTouchState(), 2);
+    input().touchEnded(3, engine::Vec2(600, 384));
+    EXPECT_EQ(scroller->getTouchState(), 2);
+    input().cancelAllTouches();
+    EXPECT_EQ(scroller->getTouchState(), 0);
 }
 
 TEST_F(ScrollerTest, ZoomingOutKeepsTheContentOverTheWindow)
