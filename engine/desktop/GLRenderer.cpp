@@ -218,6 +218,14 @@ void GLRenderer::visitTree(Node& node, const AffineTransform& parentWorld)
             }
         }
     }
+    if (node.drawsOwnSubtree())
+    {
+        _world = world;
+        node.accept(*this);
+        if (clipped)
+            popClip();
+        return;
+    }
     const std::vector<Node*>& children = node.getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)

@@ -1,6 +1,8 @@
 #include "engine/desktop/SdlMixerAudioBackend.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <mutex>
 
 #include <SDL2/SDL.h>
@@ -34,6 +36,20 @@ void SdlMixerAudioBackend::channelFinished(int channel)
     g_finishedChannels.push_back(channel);
 }
 
+static bool soundServerOrCardPresent()
+{
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error))
+        return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (SDL_getenv("PULSE_SERVER"))
+        return true;
+    if (!runtime)
+        return false;
+    std::string dir = runtime;
+    return std::filesystem::exists(dir + "/pulse/native", error) || std::filesystem::exists(dir + "/pipewire-0", error);
+}
+
 bool SdlMixerAudioBackend::open()
 {
     if (_open)
@@ -41,6 +57,12 @@ bool SdlMixerAudioBackend::open()
     if (g_backendOpen)
     {
         log("SdlMixerAudioBackend: another backend has the audio device");
+        return false;
+    }
+    if (!SDL_getenv("SDL_AUDIODRIVER") && !soundServerOrCardPresent())
+    {
+        // Without a card or a sound server every driver would only fail loudly on stderr.
+        log("SdlMixerAudioBackend: no sound card or sound server: playing silently");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
