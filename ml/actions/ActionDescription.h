@@ -1,0 +1,36 @@
+#pragma once
+// An action text split into its name and arguments: Name[argument,argument,…], the arguments
+// separated by "," outside brackets, so an argument may be a nested action text or a bracketed group.
+// Whitespace is removed and macros are expanded first.
+#include <string>
+#include <vector>
+
+namespace xmlLoader
+{
+
+class ActionDescription
+{
+public:
+    explicit ActionDescription(const std::string& text);
+
+    // The text as read: without whitespace, macros expanded.
+    const std::string& text() const { return _text; }
+    // Empty when the text has no "[".
+    const std::string& name() const { return _name; }
+    // At least one (empty) argument once there is a "[".
+    size_t size() const { return _arguments.size(); }
+    // The argument at `index`, or "" beyond the last one.
+    const std::string& argument(size_t index) const;
+    // `count` arguments from `first` on, read as floats in order (an empty one reads as 0).
+    std::vector<float> floats(size_t first, size_t count) const;
+    int integer(size_t index) const;
+
+private:
+    void split(const std::string& arguments);
+
+    std::string _text;
+    std::string _name;
+    std::vector<std::string> _arguments;
+};
+
+}  // namespace xmlLoader
