@@ -1,10 +1,14 @@
-// Properties of every node: transform, order, visibility, colour, names.
+// Properties of every node: transform, order, visibility, colour, names, animation.
 #include <algorithm>
 
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Conversions.h"
 #include "ml/Strech.h"
+#include "ml/Text.h"
 #include "ml/loadxml/PropertyHandlers.h"
+#include "ml/loadxml/xmlLoaderActions.h"
 #include "ml/loadxml/xmlProperties.h"
 
 namespace xmlLoader
@@ -12,106 +16,88 @@ namespace xmlLoader
 
 namespace
 {
+using engine::Node;
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
+constexpr char kAnyNode[] = "node";
+
+// A setter of every node, given the converted value.
+template <auto setter, auto convert>
+constexpr PropertyHandler nodeSetter = setValue<Node, setter, convert, kAnyNode>;
 
 uint8_t toOpacity(const std::string& text)
 {
     return static_cast<uint8_t>(std::clamp(strToInt(text), 0, 255));
 }
+
+float toZOrder(const std::string& text)
+{
+    return static_cast<float>(strToInt(text));
+}
+
+engine::Size toSize(const std::string& text)
+{
+    engine::Point size = strToPoint(text);
+    return engine::Size(size.x, size.y);
+}
+
+Outcome setScale(Node* node, const Value& v)
+{
+    engine::Point scale = strToPoint(v.text);
+    node->setScale(scale.x, scale.y);
+    return Outcome::handled();
+}
+
+Outcome setStrech(Node* node, const Value& v)
+{
+    // A label keeps the rule even while it has no text yet, to fit the text it gets later.
+    if (auto* text = dynamic_cast<Text*>(node))
+        text->setStretch(strToStrech(v.text));
+    else
+        strechNode(node, strToStrech(v.text));
+    return Outcome::handled();
+}
+
+Outcome runAnimation(Node* node, const Value& v)
+{
+    IntrusivePtr<engine::Action> action = load_action(v.text);
+    if (action)
+        node->runAction(action);
+    else
+        engine::log("xmlLoader: animation [%s] of node [%s] builds no action", v.text.c_str(),
+                    node->getName().c_str());
+    return Outcome::handled();
+}
+
+Outcome nothing(Node*, const Value&)
+{
+    return Outcome::handled();
+}
 }  // namespace
 
 void addNodeProperties(PropertyHandlers& handlers)
 {
-    handlers[kType] = [](engine::Node*, const Value&) { return Outcome::handled(); };
-    handlers[kTemplate] = [](engine::Node*, const Value&) { return Outcome::handled(); };
-    handlers[kPos] = [](engine::Node* node, const Value& v)
-    {
-        node->setPosition(strToPoint(v.text));
-        return Outcome::handled();
-    };
-    handlers[kX] = [](engine::Node* node, const Value& v)
-    {
-        node->setPositionX(strToFloat(v.text));
-        return Outcome::handled();
-    };
-    handlers[kY] = [](engine::Node* node, const Value& v)
-    {
-        node->setPositionY(strToFloat(v.text));
-        return Outcome::handled();
-    };
-    handlers[kScale] = [](engine::Node* node, const Value& v)
-    {
-        engine::Point scale = strToPoint(v.text);
-        node->setScale(scale.x, scale.y);
-        return Outcome::handled();
-    };
-    handlers[kRotation] = [](engine::Node* node, const Value& v)
-    {
-        node->setRotation(strToFloat(v.text));
-        return Outcome::handled();
-    };
-    handlers[kStrech] = [](engine::Node* node, const Value& v)
-    {
-        strechNode(node, strToStrech(v.text));
-        return Outcome::handled();
-    };
-    handlers[kSize] = [](engine::Node* node, const Value& v)
-    {
-        engine::Point size = strToPoint(v.text);
-        node->setContentSize(engine::Size(size.x, size.y));
-        return Outcome::handled();
-    };
-    handlers[kVisible] = [](engine::Node* node, const Value& v)
-    {
-        node->setVisible(strToBool(v.text));
-        return Outcome::handled();
-    };
-    handlers[kZOrder] = [](engine::Node* node, const Value& v)
-    {
-        node->setLocalZOrder(strToInt(v.text));
-        return Outcome::handled();
-    };
-    handlers[kGlobalZOrder] = [](engine::Node* node, const Value& v)
-    {
-        node->setGlobalZOrder(static_cast<float>(strToInt(v.text)));
-        return Outcome::handled();
-    };
-    handlers[kCenter] = [](engine::Node* node, const Value& v)
-    {
-        node->setAnchorPoint(strToPoint(v.text));
-        return Outcome::handled();
-    };
-    handlers[kTag] = [](engine::Node* node, const Value& v)
-    {
-        node->setTag(strToInt(v.text));
-        return Outcome::handled();
-    };
-    handlers[kCascadeColor] = [](engine::Node* node, const Value& v)
-    {
-        node->setCascadeColorEnabled(strToBool(v.text));
-        return Outcome::handled();
-    };
-    handlers[kCascadeOpacity] = [](engine::Node* node, const Value& v)
-    {
-        node->setCascadeOpacityEnabled(strToBool(v.text));
-        return Outcome::handled();
-    };
-    handlers[kName] = [](engine::Node* node, const Value& v)
-    {
-        node->setName(v.text);
-        return Outcome::handled();
-    };
-    handlers[kOpacity] = [](engine::Node* node, const Value& v)
-    {
-        node->setOpacity(toOpacity(v.text));
-        return Outcome::handled();
-    };
-    handlers[kColor] = [](engine::Node* node, const Value& v)
-    {
-        node->setColor(strToColor3B(v.text));
-        return Outcome::handled();
-    };
+    handlers[kType] = nothing;
+    handlers[kTemplate] = nothing;
+    handlers[kPos] =
+        nodeSetter<static_cast<void (Node::*)(const engine::Vec2&)>(&Node::setPosition), strToPoint>;
+    handlers[kX] = nodeSetter<&Node::setPositionX, strToFloat>;
+    handlers[kY] = nodeSetter<&Node::setPositionY, strToFloat>;
+    handlers[kScale] = setScale;
+    handlers[kRotation] = nodeSetter<&Node::setRotation, strToFloat>;
+    handlers[kStrech] = setStrech;
+    handlers[kSize] = nodeSetter<&Node::setContentSize, toSize>;
+    handlers[kVisible] = nodeSetter<&Node::setVisible, strToBool>;
+    handlers[kZOrder] = nodeSetter<&Node::setLocalZOrder, strToInt>;
+    handlers[kGlobalZOrder] = nodeSetter<&Node::setGlobalZOrder, toZOrder>;
+    handlers[kCenter] = nodeSetter<&Node::setAnchorPoint, strToPoint>;
+    handlers[kTag] = nodeSetter<&Node::setTag, strToInt>;
+    handlers[kCascadeColor] = nodeSetter<&Node::setCascadeColorEnabled, strToBool>;
+    handlers[kCascadeOpacity] = nodeSetter<&Node::setCascadeOpacityEnabled, strToBool>;
+    handlers[kName] = nodeSetter<&Node::setName, asText>;
+    handlers[kAnimation] = runAnimation;
+    handlers[kOpacity] = nodeSetter<&Node::setOpacity, toOpacity>;
+    handlers[kColor] = nodeSetter<&Node::setColor, strToColor3B>;
 }
 
 }  // namespace xmlLoader

@@ -79,6 +79,15 @@ void LoaderTest::writePng(const std::string& relative, int w, int h) const
     ASSERT_TRUE(engine::Image::writeImageFile(path.string(), rgba.data(), w, h));
 }
 
+void LoaderTest::writeLanguage() const
+{
+    write("lang/lang.xml",
+          R"(<lang><languages default="en" forced=""><language en="lang/en.plist"/></languages></lang>)");
+    write("lang/en.plist",
+          R"(<plist version="1.0"><dict><key>greeting</key><string>Hello!</string></dict></plist>)");
+    Language::setDeviceLanguageSource([] { return DeviceLanguage::English; });
+}
+
 IntrusivePtr<engine::Node> LoaderTest::loadText(const std::string& xml)
 {
     write("test.xml", xml);

@@ -20,6 +20,8 @@ protected:
     void write(const std::string& relative, const std::string& content) const;
     // A w x h opaque white PNG under the resource folder.
     void writePng(const std::string& relative, int w, int h) const;
+    // An English language pack with the id "greeting" ("Hello!").
+    void writeLanguage() const;
     // Builds the node of a description given as text (written to "test.xml" first).
     IntrusivePtr<engine::Node> loadText(const std::string& xml);
 

@@ -16,7 +16,11 @@
 #include "ml/Conversions.h"
 #include "ml/ImageManager.h"
 #include "ml/LayerBlur.h"
+#include "ml/MenuItem.h"
 #include "ml/ObjectFactory.h"
+#include "ml/ScrollMenu.h"
+#include "ml/Slider.h"
+#include "ml/Text.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "ml/loadxml/xmlProperties.h"
 #include "tests/ml_loadxml/LoaderTest.h"
@@ -80,14 +84,18 @@ protected:
               "</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
               "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
         ImageManager::shared().load_plist("sheet.plist", "ui");
+        writeLanguage();
+        xmlLoader::macros::set("title", "greeting");
     }
 
     IntrusivePtr<Node> make(const std::string& kind)
     {
-        if (kind == "label")
-            return IntrusivePtr<Node>(engine::Label::create());
         if (kind == "item")
             return IntrusivePtr<Node>(engine::MenuItem::create());
+        if (kind == "text")
+            return Text::create();
+        if (kind == "label")
+            return IntrusivePtr<Node>(engine::Label::create());
         if (kind == "engineslider")
             return IntrusivePtr<Node>(engine::Slider::create());
         if (kind == "blurlayer")
@@ -263,6 +271,134 @@ const std::vector<Row> kRows = {
          xmlLoader::setProperty(n, "disableglow", "");
          EXPECT_FALSE(as<engine::Label>(n)->getEffects().glow);
      }},
+    {"text", "text", "plain words",
+     [](Node* n)
+     {
+         EXPECT_EQ(as<Text>(n)->getString(), "plain words");
+         EXPECT_EQ(as<Text>(n)->getSourceString(), "plain words");
+     }},
+    {"text", "text", "##title##",
+     [](Node* n)
+     {
+         EXPECT_EQ(as<Text>(n)->getString(), "Hello!");
+         EXPECT_EQ(as<Text>(n)->getSourceString(), "##title##");
+     }},
+    {"label", "text", "greeting", [](Node* n) { EXPECT_EQ(as<engine::Label>(n)->getString(), "Hello!"); }},
+    {"text", "textwidth", "200",
+     [](Node* n)
+     {
+         n->setScale(0.5f, 0.5f);
+         xmlLoader::setProperty(n, "textwidth", "200");
+         EXPECT_FLOAT_EQ(as<Text>(n)->getMaxLineWidth(), 400);
+     }},
+    {"text", "font", TD_RESOURCES "/fonts/helvetica.fnt",
+     [](Node* n)
+     {
+         EXPECT_EQ(as<Text>(n)->getFontKind(), engine::Label::FontKind::BITMAP);
+         EXPECT_NE(as<Text>(n)->getBMFontFilePath().find("helvetica.fnt"), std::string::npos);
+     }},
+    {"text", "font", "Arial", [](Node* n) { EXPECT_EQ(as<Text>(n)->getSystemFontName(), "Arial"); }},
+    {"text", "font", "fonts/face.ttf",
+     [](Node* n) { EXPECT_EQ(as<Text>(n)->getTTFFontName(), "fonts/face.ttf"); }},
+    {"text", "fontttf", "fonts/face.ttf",
+     [](Node* n) { EXPECT_EQ(as<Text>(n)->getTTFFontName(), "fonts/face.ttf"); }},
+    {"text", "fontsize", "30", [](Node* n) { EXPECT_EQ(as<Text>(n)->getFontSize(), 30u); }},
+    {"text", "strech", "100x20:min",
+     [](Node* n) { EXPECT_EQ(as<Text>(n)->getStretch().mode, Strech::Mode::min); }},
+    {"text", "textalign", "right",
+     [](Node* n) { EXPECT_EQ(as<Text>(n)->getHorizontalAlignment(), engine::TextHAlignment::RIGHT); }},
+    {"menuitem", "imageN", "ui::f.png",
+     [](Node* n)
+     {
+         EXPECT_EQ(as<mlMenuItem>(n)->getImageNormal(), "ui::f.png");
+         ASSERT_NE(as<mlMenuItem>(n)->getNormalImage(), nullptr);
+         EXPECT_EQ(as<mlMenuItem>(n)->getNormalImage()->getContentSize(), engine::Size(6, 6));
+     }},
+    {"menuitem", "imageS", "img.png",
+     [](Node* n) { EXPECT_NE(as<mlMenuItem>(n)->getSelectedImage(), nullptr); }},
+    {"menuitem", "imageD", "img.png",
+     [](Node* n) { EXPECT_NE(as<mlMenuItem>(n)->getDisabledImage(), nullptr); }},
+    {"menuitem", "text", "##title##",
+     [](Node* n)
+     {
+         xmlLoader::setProperty(n, "imageN", "img.png");
+         xmlLoader::setProperty(n, "text", "##title##");
+         EXPECT_EQ(as<mlMenuItem>(n)->getText(), "Hello!");
+         ASSERT_NE(as<mlMenuItem>(n)->getLabelNormal(), nullptr);
+         EXPECT_EQ(as<mlMenuItem>(n)->getLabelNormal()->getString(), "Hello!");
+     }},
+    {"menuitem", "font", TD_RESOURCES "/fonts/helvetica.fnt",
+     [](Node* n)
+     {
+         xmlLoader::setProperty(n, "imageN", "img.png");
+         xmlLoader::setProperty(n, "text", "x");
+         ASSERT_NE(as<mlMenuItem>(n)->getLabelNormal(), nullptr);
+         EXPECT_EQ(as<mlMenuItem>(n)->getLabelNormal()->getFontKind(), engine::Label::FontKind::BITMAP);
+     }},
+    {"menuitem", "fontttf", "fonts/face.ttf",
+     [](Node* n)
+     {
+         xmlLoader::setProperty(n, "imageN", "img.png");
+         xmlLoader::setProperty(n, "text", "x");
+         xmlLoader::setProperty(n, "fontsize", "20");
+         xmlLoader::setProperty(n, "fontttf", "fonts/face.ttf");
+         ASSERT_NE(as<mlMenuItem>(n)->getLabelNormal(), nullptr);
+         EXPECT_EQ(as<mlMenuItem>(n)->getLabelNormal()->getTTFFontName(), "fonts/face.ttf");
+         EXPECT_EQ(as<mlMenuItem>(n)->getLabelNormal()->getFontSize(), 20u);
+     }},
+    {"menuitem", "sound", "audio/click.mp3",
+     [](Node* n) { EXPECT_EQ(as<mlMenuItem>(n)->getSound(), "audio/click.mp3"); }},
+    {"menuitem", "scale_effect", "no",
+     [](Node* n)
+     {
+         xmlLoader::setProperty(n, "imageN", "img.png");
+         as<mlMenuItem>(n)->selected();
+         EXPECT_EQ(as<mlMenuItem>(n)->getNormalImage()->getActionByTag(mlMenuItem::kScaleActionTag), nullptr);
+     }},
+    {"menuitem", "scale_effect", "yes",
+     [](Node* n)
+     {
+         xmlLoader::setProperty(n, "imageN", "img.png");
+         as<mlMenuItem>(n)->selected();
+         EXPECT_NE(as<mlMenuItem>(n)->getNormalImage()->getActionByTag(mlMenuItem::kScaleActionTag), nullptr);
+     }},
+    {"menuitem", "enabled", "no", [](Node* n) { EXPECT_FALSE(as<mlMenuItem>(n)->isEnabled()); }},
+    {"slider", "image", "img.png",
+     [](Node* n)
+     {
+         ASSERT_NE(as<mlSlider>(n)->getBarRenderer(), nullptr);
+         EXPECT_EQ(n->getContentSize(), engine::Size(8, 4));
+     }},
+    {"slider", "progressimage", "ui::f.png",
+     [](Node* n) { EXPECT_NE(as<mlSlider>(n)->getProgressBarRenderer(), nullptr); }},
+    {"slider", "imageN", "ui::f.png", [](Node* n) { EXPECT_NE(as<mlSlider>(n)->getShownBall(), nullptr); }},
+    {"slider", "imageD", "img.png",
+     [](Node* n)
+     {
+         as<mlSlider>(n)->setEnabled(false);
+         ASSERT_NE(as<mlSlider>(n)->getShownBall(), nullptr);
+         EXPECT_EQ(as<mlSlider>(n)->getShownBall()->getContentSize(), engine::Size(8, 4));
+     }},
+    {"slider", "percent", "55.5", [](Node* n) { EXPECT_FLOAT_EQ(as<mlSlider>(n)->getProgress(), 0.55f); }},
+    {"scrollmenu", "cols", "3", [](Node* n) { EXPECT_EQ(as<ScrollMenu>(n)->getAlignedColums(), 3); }},
+    {"scrollmenu", "alignstartpos", "50x400",
+     [](Node* n) { EXPECT_EQ(as<ScrollMenu>(n)->getAlignedStartPosition(), engine::Vec2(50, 400)); }},
+    {"scrollmenu", "gridsize", "100x-100",
+     [](Node* n) { EXPECT_EQ(as<ScrollMenu>(n)->getGrisSize(), engine::Size(100, -100)); }},
+    {"scrollmenu", "scissorrect", "10x20,300x200",
+     [](Node* n) { EXPECT_EQ(as<ScrollMenu>(n)->getScissorRect(), engine::Rect(10, 20, 300, 200)); }},
+    {"scrollmenu", "scissorenabled", "yes",
+     [](Node* n) { EXPECT_TRUE(as<ScrollMenu>(n)->isScissorEnabled()); }},
+    {"scrollmenu", "scrollenabled", "yes",
+     [](Node* n) { EXPECT_TRUE(as<ScrollMenu>(n)->isScrollEnabled()); }},
+    {"scrollmenu", "allowscrollbyx", "no",
+     [](Node* n) { EXPECT_FALSE(as<ScrollMenu>(n)->getAllowScrollByX()); }},
+    {"scrollmenu", "allowscrollbyy", "no",
+     [](Node* n) { EXPECT_FALSE(as<ScrollMenu>(n)->getAllowScrollByY()); }},
+    {"scrollmenu", "mousescrollenabled", "yes",
+     [](Node* n) { EXPECT_TRUE(as<ScrollMenu>(n)->isMouseScrollEnabled()); }},
+    {"scrollmenu", "mousescrollspeed", "20",
+     [](Node* n) { EXPECT_FLOAT_EQ(as<ScrollMenu>(n)->getMouseScrollSpeed(), 20); }},
     {"item", "enabled", "no", [](Node* n) { EXPECT_FALSE(as<engine::MenuItem>(n)->isEnabled()); }},
     {"engineslider", "enabled", "no", [](Node* n) { EXPECT_FALSE(as<engine::Slider>(n)->isEnabled()); }},
     {"engineslider", "percent", "55.7", [](Node* n) { EXPECT_EQ(as<engine::Slider>(n)->getPercent(), 55); }},

@@ -3,6 +3,8 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/node/Node.h"
 #include "engine/sprite/Sprite.h"
+#include "ml/MenuItem.h"
+#include "ml/ScrollMenu.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "tests/ml_loadxml/LoaderTest.h"
@@ -301,6 +303,80 @@ TEST_F(XmlLoader, ExtensionTakesNamesOutsideTheTableWithTheValueAsWritten)
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->custom, "##m##");
     EXPECT_FALSE(log.contains("not dispathed node by name[quiet]"));
+}
+
+TEST_F(XmlLoader, ScrollMenuItemsAreFoundByNameOrPushedAndAligned)
+{
+    writePng("img.png", 40, 20);
+    auto node = loadText(R"(<menu type="scrollmenu" cols="2" gridsize="100x-100" alignstartpos="0x300">
+        <items>
+            <item name="first" imageN="img.png" text="one"/>
+            <item imageN="img.png" text="two"/>
+            <item imageN="img.png" text="three"/>
+        </items>
+    </menu>)");
+    auto* menu = dynamic_cast<ScrollMenu*>(node.ptr());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getItemsCount(), 3u);
+    EXPECT_EQ(menu->getItem(1)->getPosition(), engine::Vec2(150, 250));
+    EXPECT_EQ(menu->getItem(2)->getPosition(), engine::Vec2(50, 150));
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<menu><items>
+        <item name="first" text="uno"/>
+        <item imageN="img.png" text="four"/>
+    </items></menu>)"));
+    xmlLoader::load(menu, doc.first_child());
+    ASSERT_EQ(menu->getItemsCount(), 4u);
+    EXPECT_EQ(static_cast<mlMenuItem*>(menu->getItem(0))->getText(), "uno");
+    EXPECT_EQ(static_cast<mlMenuItem*>(menu->getItem(3))->getText(), "four");
+    EXPECT_EQ(menu->getItem(3)->getPosition(), engine::Vec2(150, 150));
+}
+
+TEST_F(XmlLoader, NonScissorChildrenStayOutsideTheClipping)
+{
+    auto node = loadText(R"(<menu type="scrollmenu">
+        <children_nonscissor><node type="node" name="frame" z="3"/></children_nonscissor>
+        <children><node type="node" name="inside"/></children>
+    </menu>)");
+    auto* menu = dynamic_cast<ScrollMenu*>(node.ptr());
+    ASSERT_NE(menu, nullptr);
+    engine::Node* frame = menu->getChildByName("frame");
+    engine::Node* inside = menu->getChildByName("inside");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(frame->getParent(), menu);
+    EXPECT_EQ(frame->getLocalZOrder(), 3);
+    EXPECT_NE(inside->getParent(), menu);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<menu><children><node name="inside" pos="5x5"/></children></menu>)"));
+    xmlLoader::load(menu, doc.first_child());
+    EXPECT_EQ(menu->getChildByName("inside"), inside);
+    EXPECT_EQ(inside->getPosition(), engine::Vec2(5, 5));
+}
+
+TEST_F(XmlLoader, ScrollMenuElementsUnderAnotherNodeAreReported)
+{
+    LogCapture log;
+    auto root = loadText(R"(<root type="node" name="notamenu"><items><item/></items>
+        <children_nonscissor><node type="node"/></children_nonscissor></root>)");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("element [/root/items] needs a scroll menu; node [notamenu]"));
+    EXPECT_TRUE(log.contains("element [/root/children_nonscissor] needs a scroll menu; node [notamenu]"));
+}
+
+TEST_F(XmlLoader, AnimationRunsOnTheNode)
+{
+    LogCapture log;
+    auto root = loadText(R"(<root type="node" name="mover" animation="MoveBy[1,100,0]">
+        <children><node type="node" name="still" animation="Nonsense[1]"/></children>
+    </root>)");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(root->getChildByName("still")->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(log.contains("animation [Nonsense[1]] of node [still] builds no action"));
 }
 
 }  // namespace
