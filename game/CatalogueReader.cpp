@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "ml/Conversions.h"
 #include "ml/Split.h"
+#include "ml/loadxml/XmlDocument.h"
 
 namespace
 {
@@ -47,32 +48,41 @@ bool CatalogueReader::isNumber(const std::string& text)
     return isDecimal(t.substr(0, range)) && isDecimal(t.substr(range + 2));
 }
 
-int CatalogueReader::getInt(const pugi::xml_node& node, const char* attribute, int defaultValue,
-                            const std::string& entry) const
+pugi::xml_node CatalogueReader::open(pugi::xml_document& doc) const
 {
-    std::string text = node.attribute(attribute).value();
-    if (trimmed(text).empty())
+    if (!xmlLoader::loadDocument(doc, _file))
+        return pugi::xml_node();
+    pugi::xml_node root = xmlLoader::rootElement(doc);
+    if (!root)
+        warn("document", "the file holds no element");
+    return root;
+}
+
+template <class T>
+T CatalogueReader::read(const pugi::xml_node& node, const char* attribute, T defaultValue,
+                        const std::string& entry, bool (*valid)(const std::string&)) const
+{
+    std::string text = trimmed(node.attribute(attribute).value());
+    if (text.empty())
         return defaultValue;
-    if (!isWholeNumber(text))
+    if (!valid(text))
     {
         warnMalformed(entry, attribute, text, toStr(defaultValue));
         return defaultValue;
     }
-    return strTo<int>(text);
+    return strTo<T>(text);
+}
+
+int CatalogueReader::getInt(const pugi::xml_node& node, const char* attribute, int defaultValue,
+                            const std::string& entry) const
+{
+    return read(node, attribute, defaultValue, entry, isWholeNumber);
 }
 
 float CatalogueReader::getFloat(const pugi::xml_node& node, const char* attribute, float defaultValue,
                                 const std::string& entry) const
 {
-    std::string text = node.attribute(attribute).value();
-    if (trimmed(text).empty())
-        return defaultValue;
-    if (!isNumber(text))
-    {
-        warnMalformed(entry, attribute, text, toStr(defaultValue));
-        return defaultValue;
-    }
-    return strTo<float>(trimmed(text));
+    return read(node, attribute, defaultValue, entry, isNumber);
 }
 
 std::vector<unsigned> CatalogueReader::getUnsignedList(const pugi::xml_node& node, const char* attribute,

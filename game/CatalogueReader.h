@@ -12,6 +12,8 @@ class CatalogueReader
 public:
     explicit CatalogueReader(std::string file) : _file(std::move(file)) {}
     const std::string& file() const { return _file; }
+    // Reads the file into doc and returns its top element; a null node (logged) when it cannot be read.
+    pugi::xml_node open(pugi::xml_document& doc) const;
 
     int getInt(const pugi::xml_node& node, const char* attribute, int defaultValue,
                const std::string& entry) const;
@@ -31,6 +33,10 @@ public:
     static bool isNumber(const std::string& text);
 
 private:
+    // The attribute converted with strTo<T> when `valid` accepts it; otherwise as described above.
+    template <class T>
+    T read(const pugi::xml_node& node, const char* attribute, T defaultValue, const std::string& entry,
+           bool (*valid)(const std::string&)) const;
     void warnMalformed(const std::string& entry, const char* attribute, const std::string& text,
                        const std::string& fallback) const;
 

@@ -8,7 +8,6 @@
 #include "ml/Config.h"
 #include "ml/Conversions.h"
 #include "ml/Resources.h"
-#include "ml/loadxml/XmlDocument.h"
 #include "platform/PlatformServices.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -45,6 +44,12 @@ bool isCampaign(GameMode mode)
     return mode == GameMode::normal || mode == GameMode::hard;
 }
 
+// The hard part in hard mode, the normal part otherwise (survival is priced like normal).
+const LevelParams::Level::Mode* partFor(const LevelParams::Level& level, GameMode mode)
+{
+    return mode == GameMode::hard ? &level.hard : &level.normal;
+}
+
 }  // namespace
 
 std::string LevelParams::mapFileForLevel(int index)
@@ -72,19 +77,18 @@ void LevelParams::onCreate()
 
 void LevelParams::loadStartGold()
 {
+    const CatalogueReader reader(kStartGoldPath);
     pugi::xml_document doc;
-    if (xmlLoader::loadDocument(doc, kStartGoldPath))
-        _startGold = CatalogueReader(kStartGoldPath)
-                         .getInt(xmlLoader::rootElement(doc).child("default"), "value", 0, "default");
+    _startGold = reader.getInt(reader.open(doc).child("default"), "value", 0, "default");
 }
 
 void LevelParams::loadLevels()
 {
-    pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, kCataloguePath))
-        return;
     const CatalogueReader reader(kCataloguePath);
-    pugi::xml_node catalogue = xmlLoader::rootElement(doc);
+    pugi::xml_document doc;
+    pugi::xml_node catalogue = reader.open(doc);
+    if (!catalogue)
+        return;
     for (int number = 1;; ++number)
     {
         pugi::xml_node element = catalogue.child(("level_" + toStr(number)).c_str());
@@ -103,35 +107,35 @@ void LevelParams::loadLevel(const CatalogueReader& reader, const pugi::xml_node&
     for (size_t i = 0; i < level.starGold.size(); ++i)
         level.starGold[i] =
             reader.getInt(element, ("star" + toStr(static_cast<int>(i + 1))).c_str(), 1, entry);
-    level.tickets = reader.getInt(element, "tickets", 0, entry);
+    level.normal.tickets = reader.getInt(element, "tickets", 0, entry);
     level.hard.goldAward = reader.getInt(element, "starhard", 0, entry);
     level.hard.maxStars = reader.getInt(element, "starshard", 0, entry);
     level.hard.tickets = reader.getInt(element, "ticketshard", 0, entry);
     level.hard.exclude = element.attribute("excludetext").value();
     if (Config::shared().get<bool>("useFuel"))
     {
-        level.fuel = reader.getInt(element, "fuel", 1, entry);
+        level.normal.fuel = reader.getInt(element, "fuel", 1, entry);
         level.hard.fuel = reader.getInt(element, "fuelhard", 1, entry);
     }
-    level.gold = reader.getInt(element, "gold", 0, entry);
-    level.hard.gold = level.gold;
+    level.normal.gold = reader.getInt(element, "gold", 0, entry);
+    level.hard.gold = level.normal.gold;
 }
 
 void LevelParams::loadLevelFile(int index, Level& level) const
 {
     const CatalogueReader reader(mapFileForLevel(index));
     pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, reader.file()))
+    pugi::xml_node map = reader.open(doc);
+    if (!map)
         return;
-    pugi::xml_node map = xmlLoader::rootElement(doc);
     pugi::xml_node normal = map.child("normal") ? map.child("normal") : map;
-    level.startMoney = reader.getInt(normal, "startscore", 0, normal.name());
-    level.lives = reader.getInt(normal, "healths", 0, normal.name());
-    level.exclude = normal.attribute("exclude").value();
+    level.normal.startMoney = reader.getInt(normal, "startscore", 0, normal.name());
+    level.normal.lives = reader.getInt(normal, "healths", 0, normal.name());
+    level.normal.exclude = normal.attribute("exclude").value();
     pugi::xml_node hard = map.child("hard");
     level.hard.startMoney = reader.getInt(hard, "startscore", 0, "hard");
     level.hard.lives = reader.getInt(hard, "healths", 0, "hard");
-    level.waves = countElements(map.child("waves"));
+    level.normal.waves = countElements(map.child("waves"));
     level.hard.waves = countElements(map.child("waves_hard"));
 }
 
@@ -218,44 +222,40 @@ int LevelParams::getAwardGold(int level, int stars, GameMode mode) const
     return found->starGold[std::min<size_t>(stars, found->starGold.size()) - 1];
 }
 
-const LevelParams::Level* LevelParams::campaignLevel(int index, GameMode mode) const
+template <class T>
+T LevelParams::campaignValue(int index, GameMode mode, T Level::Mode::*field) const
 {
     if (!isCampaign(mode))
-        return nullptr;
+        return T();
     const Level* found = level(index);
     if (!found)
         engine::log("LevelParams: %s has no level [%d]", kCataloguePath, index);
-    return found;
+    return found ? partFor(*found, mode)->*field : T();
 }
 
 int LevelParams::getTickets(int level, GameMode mode) const
 {
-    const Level* found = campaignLevel(level, mode);
-    return !found ? 0 : mode == GameMode::normal ? found->tickets : found->hard.tickets;
+    return campaignValue(level, mode, &Level::Mode::tickets);
 }
 
 int LevelParams::getStartGear(int level, GameMode mode) const
 {
-    const Level* found = campaignLevel(level, mode);
-    return !found ? 0 : mode == GameMode::normal ? found->startMoney : found->hard.startMoney;
+    return campaignValue(level, mode, &Level::Mode::startMoney);
 }
 
 int LevelParams::getWaveCount(int level, GameMode mode) const
 {
-    const Level* found = campaignLevel(level, mode);
-    return !found ? 0 : mode == GameMode::normal ? found->waves : found->hard.waves;
+    return campaignValue(level, mode, &Level::Mode::waves);
 }
 
 int LevelParams::getLives(int level, GameMode mode) const
 {
-    const Level* found = campaignLevel(level, mode);
-    return !found ? 0 : mode == GameMode::normal ? found->lives : found->hard.lives;
+    return campaignValue(level, mode, &Level::Mode::lives);
 }
 
 std::string LevelParams::getExclude(int level, GameMode mode) const
 {
-    const Level* found = campaignLevel(level, mode);
-    return !found ? std::string() : mode == GameMode::normal ? found->exclude : found->hard.exclude;
+    return campaignValue(level, mode, &Level::Mode::exclude);
 }
 
 int LevelParams::fuelPrice(int level, GameMode mode) const
@@ -263,9 +263,7 @@ int LevelParams::fuelPrice(int level, GameMode mode) const
     if (!isCampaign(mode) && mode != GameMode::survival)
         return 0;
     const Level* found = levelOrError(level, "fuel");
-    if (!found)
-        return 0;
-    return mode == GameMode::hard ? found->hard.fuel : found->fuel;
+    return found ? partFor(*found, mode)->fuel : 0;
 }
 
 int LevelParams::goldPrice(int level, GameMode mode) const
@@ -273,9 +271,7 @@ int LevelParams::goldPrice(int level, GameMode mode) const
     if (!isCampaign(mode))
         return 0;
     const Level* found = levelOrError(level, "gold");
-    if (!found)
-        return 0;
-    return mode == GameMode::hard ? found->hard.gold : found->gold;
+    return found ? partFor(*found, mode)->gold : 0;
 }
 
 void LevelParams::getPayForLevel(int level, GameMode mode, int& kind, int& cost) const

@@ -19,28 +19,28 @@ class LevelParams : public Singlton<LevelParams>
 public:
     struct Level
     {
-        // The gold paid for winning with 1, 2 or 3 stars.
-        std::array<int, 3> starGold{1, 1, 1};
-        int fuel = 0;
-        int gold = 0;
-        int waves = 0;
-        int lives = 0;
-        int startMoney = 0;
-        int tickets = 0;
-        std::string exclude;
-
-        struct Hard
+        // What playing the level costs and what its file holds, in one mode.
+        struct Mode
         {
-            int maxStars = 0;
-            int goldAward = 0;
             int fuel = 0;
             int gold = 0;
             int waves = 0;
             int lives = 0;
             int startMoney = 0;
             int tickets = 0;
+            // Comma-separated names of the towers not offered.
             std::string exclude;
-        } hard;
+        };
+        struct Hard : Mode
+        {
+            int maxStars = 0;
+            int goldAward = 0;
+        };
+
+        // The gold paid for winning with 1, 2 or 3 stars.
+        std::array<int, 3> starGold{1, 1, 1};
+        Mode normal;
+        Hard hard;
     };
 
     struct MultiplayerBet
@@ -97,8 +97,10 @@ private:
     void grantStartGold() const;
     // The level, or null after showing the error "Sorry, I have not " + what + " for level [index]".
     const Level* levelOrError(int index, const char* what) const;
-    // The level in normal and hard mode; null for other modes, and for an unknown level (logged).
-    const Level* campaignLevel(int index, GameMode mode) const;
+    // A value of the level's part for normal or hard mode; zero for other modes and unknown levels
+    // (logged).
+    template <class T>
+    T campaignValue(int index, GameMode mode, T Level::Mode::*field) const;
     // The current bet, or null (logged) when the catalogue has no such bet.
     const MultiplayerBet* currentBet() const;
     int fuelPrice(int level, GameMode mode) const;

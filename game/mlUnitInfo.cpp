@@ -7,7 +7,6 @@
 #include "engine/files/FileUtils.h"
 #include "game/CatalogueReader.h"
 #include "game/unit/UnitLayer.h"
-#include "ml/loadxml/XmlDocument.h"
 
 namespace
 {
@@ -29,9 +28,7 @@ void resolveTemplates(pugi::xml_node unit, const CatalogueReader& reader)
             return;
         }
         pugi::xml_document templateDoc;
-        if (!xmlLoader::loadDocument(templateDoc, path))
-            return;
-        pugi::xml_node templateUnit = xmlLoader::rootElement(templateDoc);
+        pugi::xml_node templateUnit = CatalogueReader(path).open(templateDoc);
         for (pugi::xml_attribute attribute : templateUnit.attributes())
             if (!unit.attribute(attribute.name()))
                 unit.append_attribute(attribute.name()) = attribute.value();
@@ -67,14 +64,9 @@ void mlUnitInfo::fetch(const std::string& name)
     info = Info();
     const CatalogueReader reader(pathForUnit(name));
     pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, reader.file()))
-        return;
-    pugi::xml_node unit = xmlLoader::rootElement(doc);
+    pugi::xml_node unit = reader.open(doc);
     if (!unit)
-    {
-        reader.warn("unit", "the file holds no element");
         return;
-    }
     _found.insert(name);
     resolveTemplates(unit, reader);
     pugi::xml_node positive = unit.child("effects").child("positive");

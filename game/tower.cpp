@@ -9,7 +9,6 @@
 #include "ml/Conversions.h"
 #include "ml/Language.h"
 #include "ml/Split.h"
-#include "ml/loadxml/XmlDocument.h"
 #include "support/UserData.h"
 
 namespace
@@ -51,18 +50,15 @@ bool readLevel(const CatalogueReader& reader, const std::string& entry, RawLevel
 {
     pugi::xml_document doc;
     pugi::xml_document templateDoc;
-    pugi::xml_node unit;
-    pugi::xml_node templateUnit;
-    if (xmlLoader::loadDocument(doc, reader.file()))
-        unit = xmlLoader::rootElement(doc);
-    std::string templatePath = unit.attribute("template").value();
-    if (!templatePath.empty() && xmlLoader::loadDocument(templateDoc, templatePath))
-        templateUnit = xmlLoader::rootElement(templateDoc);
+    pugi::xml_node unit = reader.open(doc);
+    const CatalogueReader templateReader(unit.attribute("template").value());
+    pugi::xml_node templateUnit =
+        templateReader.file().empty() ? pugi::xml_node() : templateReader.open(templateDoc);
     if (levelCount)
     {
         *levelCount = reader.getInt(unit, "maxlevel", 0, entry);
         if (*levelCount == 0)
-            *levelCount = CatalogueReader(templatePath).getInt(templateUnit, "maxlevel", 0, entry);
+            *levelCount = templateReader.getInt(templateUnit, "maxlevel", 0, entry);
     }
     pugi::xml_node positive = ownOrTemplate(unit, templateUnit, "effects").child("positive");
     pugi::xml_node params = ownOrTemplate(unit, templateUnit, "machine_unit").child("params");
@@ -113,11 +109,11 @@ void mlTowersInfo::onCreate()
 
 void mlTowersInfo::load()
 {
-    pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, kCataloguePath))
-        return;
     const CatalogueReader reader(kCataloguePath);
-    pugi::xml_node catalogue = xmlLoader::rootElement(doc);
+    pugi::xml_document doc;
+    pugi::xml_node catalogue = reader.open(doc);
+    if (!catalogue)
+        return;
     _digCost = reader.getInt(catalogue, "digcost", 0, catalogue.name());
     int order = 0;
     for (pugi::xml_node entry : catalogue.children())
@@ -206,24 +202,25 @@ const T* atLevel(const std::vector<T>& values, unsigned level)
 {
     return level >= 1 && level <= values.size() ? &values[level - 1] : nullptr;
 }
+
+// The price of a level; kNoPrice beyond the list.
+unsigned priceAt(const std::vector<unsigned>& prices, unsigned level)
+{
+    const unsigned* price = atLevel(prices, level);
+    return price ? *price : mlTowersInfo::kNoPrice;
+}
 }  // namespace
 
 unsigned mlTowersInfo::getCost(const std::string& name, unsigned level) const
 {
     const towerInfo* tower = info(name);
-    if (!tower)
-        return 0;
-    const unsigned* cost = atLevel(tower->cost, level);
-    return cost ? *cost : kNoPrice;
+    return tower ? priceAt(tower->cost, level) : 0;
 }
 
 unsigned mlTowersInfo::getCostLab(const std::string& name, unsigned level) const
 {
     const towerInfo* tower = info(name);
-    if (!tower)
-        return 0;
-    const unsigned* cost = atLevel(tower->costLab, level);
-    return cost ? *cost : kNoPrice;
+    return tower ? priceAt(tower->costLab, level) : 0;
 }
 
 unsigned mlTowersInfo::getSellCost(const std::string& name, unsigned level) const

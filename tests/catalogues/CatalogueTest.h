@@ -1,15 +1,15 @@
 #pragma once
-// A resource folder and a player record of the test's own, with fresh catalogue, record and
-// configuration singletons, and the desktop platform recording what is sent to the game services.
+// A player record and a resource folder of the test's own (RecordTest) with fresh catalogue,
+// localisation and macro state, and the desktop platform recording what reaches the game services.
 #include <string>
 
 #include "platform/DesktopPlatform.h"
-#include "tests/support/TestSupport.h"
+#include "tests/player_record/RecordTest.h"
 
 namespace td::test
 {
 
-class CatalogueTest : public EngineTest
+class CatalogueTest : public RecordTest
 {
 protected:
     void SetUp() override;
@@ -23,18 +23,15 @@ protected:
                          float delay = 0, float charging = 1, const std::string& unitAttributes = "") const;
     // A tower catalogue with the given entries inside "<towers ...>".
     void writeTowers(const std::string& attributes, const std::string& entries) const;
-    static void config(const std::string& key, const std::string& value);
-    // Drops the catalogue and record singletons as a restart of the application does; files stay.
-    static void restart();
+    // Drops the catalogues and the record singletons as a restart of the application does; files stay.
+    void restart();
 
-    const std::string& resources() const { return _resources; }
-    const std::string& writable() const { return _writable; }
+    static std::string resources();
     platform::DesktopPlatform& platform() const { return *_platform; }
 
 private:
-    std::string _base;
-    std::string _resources;
-    std::string _writable;
+    static void resetCatalogues();
+
     platform::DesktopPlatform* _platform = nullptr;
 };
 
