@@ -5,6 +5,7 @@
 #include "engine/sprite/Sprite.h"
 #include "ml/MenuItem.h"
 #include "ml/ScrollMenu.h"
+#include "ml/events/EventBase.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "tests/ml_loadxml/LoaderTest.h"
@@ -377,6 +378,30 @@ TEST_F(XmlLoader, AnimationRunsOnTheNode)
     EXPECT_EQ(root->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(root->getChildByName("still")->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(log.contains("animation [Nonsense[1]] of node [still] builds no action"));
+}
+
+TEST_F(XmlLoader, EventGetsItsExpandedParametersAndChildElements)
+{
+    xmlLoader::macros::set("where", "box");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<events>
+        <createnode target="##where##"><node type="node" name="made"/></createnode>
+        <nosuchevent/>
+        <node/>
+    </events>)"));
+    pugi::xml_node create = doc.first_child().first_child();
+    IntrusivePtr<EventBase> event = xmlLoader::load_event(create);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->getPathToTarget(), "box");
+    auto context = ProbeExt::create();
+    auto* box = engine::Node::create();
+    box->setName("box");
+    context->addChild(box);
+    event->execute(context);
+    EXPECT_NE(box->getChildByName("made"), nullptr);
+
+    EXPECT_FALSE(xmlLoader::load_event(create.next_sibling()));
+    EXPECT_FALSE(xmlLoader::load_event(create.next_sibling().next_sibling()));
 }
 
 }  // namespace
