@@ -5,15 +5,11 @@
 #include <set>
 #include <string>
 
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/texture/Texture2D.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/Singlton.h"
-
-namespace engine
-{
-class Sprite;
-class SpriteFrame;
-class Texture2D;
-}  // namespace engine
 
 class ImageManager : public Singlton<ImageManager>
 {
