@@ -8,7 +8,7 @@
 #include "tests/support/TestSupport.h"
 
 using engine::FileUtils;
-using td::test::ScratchDir;
+using td::test::ScratchResources;
 
 namespace
 {
@@ -62,7 +62,7 @@ TEST_F(FileUtilsSearch, StartsWithTheRootAsOnlySearchPath)
 
 TEST_F(FileUtilsSearch, AbsoluteSearchPathIsNotJoinedToTheRoot)
 {
-    ScratchDir other;
+    ScratchResources other{"engine_files"};
     std::string full = other.write("fonts/a.fnt");
     files()->setSearchPaths({"", other.path()});
     EXPECT_EQ(files()->fullPathForFilename("fonts/a.fnt"), full);
@@ -70,7 +70,7 @@ TEST_F(FileUtilsSearch, AbsoluteSearchPathIsNotJoinedToTheRoot)
 
 TEST_F(FileUtilsSearch, AbsoluteNamesAreReturnedAsTheyAreWhenTheyExist)
 {
-    ScratchDir other;
+    ScratchResources other{"engine_files"};
     std::string full = other.write("save.xml");
     files()->setSearchPaths({"build"});
     EXPECT_EQ(files()->fullPathForFilename(full), full);
@@ -124,7 +124,7 @@ TEST_F(FileUtilsSearch, ARemovedFileFallsBackToTheNextCopy)
 
 TEST_F(FileUtilsSearch, ChangingTheRootForgetsEarlierLookups)
 {
-    ScratchDir other;
+    ScratchResources other{"engine_files"};
     root.write("a.txt", "first");
     other.write("a.txt", "second");
     EXPECT_EQ(files()->getStringFromFile("a.txt"), "first");

@@ -1,9 +1,9 @@
 #pragma once
-// A fresh FileUtils per test whose resource root is a scratch directory.
+// A fresh FileUtils per test whose resource root is a scratch folder.
 #include <gtest/gtest.h>
 
 #include "engine/files/FileUtils.h"
-#include "tests/engine_files/ScratchDir.h"
+#include "tests/support/ScratchResources.h"
 
 namespace td::test
 {
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { engine::FileUtils::resetInstance(); }
     engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
 
-    ScratchDir root;
+    ScratchResources root{"engine_files"};
 };
 
 }  // namespace td::test

@@ -10,7 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 using engine::FileUtils;
-using td::test::ScratchDir;
+using td::test::ScratchResources;
 
 namespace
 {
@@ -130,7 +130,7 @@ TEST_F(FileUtilsWritable, RenameReplacesAnExistingFileAtOnce)
     ASSERT_TRUE(files()->writeStringToFile("<root><gold value=\"2\"/></root>", temporary));
 
     ASSERT_TRUE(files()->renameFile(temporary, record));
-    EXPECT_EQ(ScratchDir::read(record), "<root><gold value=\"2\"/></root>");
+    EXPECT_EQ(ScratchResources::read(record), "<root><gold value=\"2\"/></root>");
     EXPECT_FALSE(files()->isFileExist(temporary));
 }
 
@@ -140,7 +140,7 @@ TEST_F(FileUtilsWritable, AFailedRenameLeavesTheTargetAlone)
     std::string record = files()->getWritablePath() + "xmlfile_pugi.xml";
     ASSERT_TRUE(files()->writeStringToFile("kept", record));
     EXPECT_FALSE(files()->renameFile(record + ".tmp", record));
-    EXPECT_EQ(ScratchDir::read(record), "kept");
+    EXPECT_EQ(ScratchResources::read(record), "kept");
     EXPECT_TRUE(log.contains("cannot rename [" + record + ".tmp] to [" + record + "]"));
 }
 
