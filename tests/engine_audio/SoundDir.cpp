@@ -1,47 +1,18 @@
 #include "tests/engine_audio/SoundDir.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-#include <gtest/gtest.h>
-
-#include "engine/files/FileUtils.h"
-
 namespace td::test
 {
 
-SoundDir::SoundDir()
-{
-    std::string pattern = ::testing::TempDir() + "engine_audio_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = ::mkdtemp(buffer.data());
-    EXPECT_NE(made, nullptr) << "mkdtemp " << pattern;
-    _path = std::string(made ? made : pattern.c_str()) + "/";
-    engine::FileUtils::resetInstance();
-    engine::FileUtils::getInstance()->setSearchPaths({_path});
-}
-
-SoundDir::~SoundDir()
-{
-    engine::FileUtils::resetInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-}
-
 std::string SoundDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const
 {
-    std::ofstream out(_path + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(out.good()) << "cannot write " << name;
+    _files.write(name, bytes);
     return name;
 }
 
 std::string SoundDir::write(const std::string& name, const std::string& text) const
 {
-    return write(name, std::vector<uint8_t>(text.begin(), text.end()));
+    _files.write(name, text);
+    return name;
 }
 
 static void put32(std::vector<uint8_t>& out, uint32_t v)
