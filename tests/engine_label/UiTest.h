@@ -6,6 +6,7 @@
 
 #include "engine/event/InputInjector.h"
 #include "engine/node/Scene.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace td::test
@@ -19,17 +20,20 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string path(const std::string& name) const { return _dir + "/" + name; }
-    void writeText(const std::string& name, const std::string& text) const;
+    std::string path(const std::string& name) const { return _files.path(name); }
+    void writeText(const std::string& name, const std::string& text) const { _files.write(name, text); }
     // A w x h image of one colour.
-    void writePng(const std::string& name, int w, int h, uint32_t rgba = 0xFFFFFFFF) const;
+    void writePng(const std::string& name, int w, int h, uint32_t rgba = 0xFFFFFFFF) const
+    {
+        _files.writePng(name, w, h, rgba);
+    }
     void copyFile(const std::string& from, const std::string& name) const;
     engine::InputInjector& input() { return engine::InputInjector::current(); }
 
     engine::Scene* _scene = nullptr;
 
 private:
-    std::string _dir;
+    ScratchResources _files{"engine_ui"};
 };
 
 }  // namespace td::test
