@@ -1,9 +1,5 @@
 #include "tests/engine_media/MediaTest.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "engine/files/FileUtils.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/RenderTexture.h"
@@ -28,11 +24,7 @@ static void resetMediaCaches()
 void MediaTest::SetUp()
 {
     EngineTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine_media_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
-    engine::FileUtils::resetInstance();
-    engine::FileUtils::getInstance()->setSearchPaths({_dir});
+    _files.makeOnlySearchPath();
     resetMediaCaches();
 }
 
@@ -42,19 +34,6 @@ void MediaTest::TearDown()
     resetMediaCaches();
     EngineTest::TearDown();
     engine::FileUtils::resetInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-}
-
-void MediaTest::writeText(const std::string& name, const std::string& text) const
-{
-    std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-    std::ofstream(path(name), std::ios::binary) << text;
-}
-
-void MediaTest::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    writeText(name, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<uint8_t> MediaTest::readBytes(const std::string& name) const
@@ -73,16 +52,12 @@ static std::vector<uint8_t> gradient(int w, int h, uint8_t alpha)
 
 void MediaTest::writePng(const std::string& name, int w, int h, int channels, uint8_t alpha) const
 {
-    std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-    std::vector<uint8_t> rgba = gradient(w, h, alpha);
-    ASSERT_TRUE(engine::Image::writeImageFile(path(name), rgba.data(), w, h, channels == 4));
+    _files.writeImage(name, w, h, gradient(w, h, alpha), channels == 4);
 }
 
 void MediaTest::writeJpeg(const std::string& name, int w, int h) const
 {
-    std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-    std::vector<uint8_t> rgba = gradient(w, h, 255);
-    ASSERT_TRUE(engine::Image::writeImageFile(path(name), rgba.data(), w, h));
+    _files.writeImage(name, w, h, gradient(w, h, 255));
 }
 
 }  // namespace td::test
