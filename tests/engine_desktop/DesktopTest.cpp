@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -14,7 +12,6 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
 
 namespace td::test
@@ -50,11 +47,7 @@ void DesktopTest::SetUp()
     // Off-screen drawing needs no display and gives the same pixels everywhere; a driver named in the
     // environment is kept.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine_desktop_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
-    engine::FileUtils::resetInstance();
-    engine::FileUtils::getInstance()->setSearchPaths({_dir});
+    _files.makeOnlySearchPath();
     resetCaches();
 
     engine::Director* director = engine::Director::getInstance();
@@ -73,8 +66,6 @@ void DesktopTest::TearDown()
     resetCaches();
     EngineTest::TearDown();
     engine::FileUtils::resetInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
 }
 
 engine::Scene* DesktopTest::runScene()
@@ -101,22 +92,11 @@ void DesktopTest::keepForInspection(const engine::FrameImage& image, const std::
     image.savePng(std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + suffix + ".png");
 }
 
-void DesktopTest::writeText(const std::string& name, const std::string& text) const
-{
-    std::ofstream(path(name), std::ios::binary) << text;
-}
-
 engine::Sprite* DesktopTest::solidSprite(const std::string& name, int width, int height,
                                          const engine::Color4B& color) const
 {
     writePng(name, width, height, [color](int, int) { return color; });
     return engine::Sprite::create(name);
-}
-
-void DesktopTest::writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width,
-                            int height) const
-{
-    ASSERT_TRUE(engine::Image::writeImageFile(path(name), rgba.data(), width, height));
 }
 
 void expectPixels(const engine::FrameImage& image, std::initializer_list<PixelCheck> checks, int tolerance)

@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/FrameImage.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -35,7 +36,7 @@ protected:
     // With TD_SAVE_FRAMES=folder, writes the image there as a PNG named after the test, to look at.
     void keepForInspection(const engine::FrameImage& image, const std::string& suffix = "") const;
     engine::DesktopBackend& backend() { return *_backend; }
-    std::string path(const std::string& name) const { return _dir + "/" + name; }
+    std::string path(const std::string& name) const { return _files.path(name); }
     // A PNG of `width` x `height` pixels from a function of the pixel (x, y from the top-left).
     template <class PixelOf>
     void writePng(const std::string& name, int width, int height, PixelOf pixelOf) const
@@ -47,17 +48,15 @@ protected:
                 engine::Color4B c = pixelOf(x, y);
                 rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
             }
-        writeRgba(name, rgba, width, height);
+        _files.writeImage(name, width, height, rgba);
     }
-    void writeText(const std::string& name, const std::string& text) const;
+    void writeText(const std::string& name, const std::string& text) const { _files.write(name, text); }
     // A sprite of a new `width` x `height` PNG of one colour.
     engine::Sprite* solidSprite(const std::string& name, int width, int height,
                                 const engine::Color4B& color) const;
 
 private:
-    void writeRgba(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) const;
-
-    std::string _dir;
+    ScratchResources _files{"engine_desktop"};
     engine::DesktopBackend* _backend = nullptr;
 };
 

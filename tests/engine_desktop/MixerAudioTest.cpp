@@ -6,13 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/desktop/SdlMixerAudioBackend.h"
 #include "engine/files/FileUtils.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace td::test
@@ -87,14 +86,10 @@ protected:
         EngineTest::SetUp();
         // No sound card needed; a driver named in the environment is kept.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _dir =
-            std::filesystem::temp_directory_path() / ("engine_desktop_audio_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
-        write("tone.wav", toneWav(0.5));
-        write("tone.mp3", std::vector<uint8_t>(std::begin(kToneMp3), std::end(kToneMp3)));
-        write("noise.mp3", std::vector<uint8_t>(64, 0x5a));
-        engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({_dir.string()});
+        _files.write("tone.wav", toneWav(0.5));
+        _files.write("tone.mp3", std::vector<uint8_t>(std::begin(kToneMp3), std::end(kToneMp3)));
+        _files.write("noise.mp3", std::vector<uint8_t>(64, 0x5a));
+        _files.makeOnlySearchPath();
         mixer = std::make_unique<engine::SdlMixerAudioBackend>();
         ASSERT_TRUE(mixer->open());
     }
@@ -104,21 +99,15 @@ protected:
         engine::AudioEngine::end();
         mixer.reset();
         engine::FileUtils::resetInstance();
-        std::filesystem::remove_all(_dir);
         EngineTest::TearDown();
     }
 
-    void write(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(_dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    std::string path(const std::string& name) const { return (_dir / name).string(); }
+    std::string path(const std::string& name) const { return _files.path(name); }
 
     std::unique_ptr<engine::SdlMixerAudioBackend> mixer;
 
 private:
-    std::filesystem::path _dir;
+    ScratchResources _files{"engine_desktop_audio"};
 };
 
 TEST_F(MixerAudioTest, DecodesWavAndMp3)
