@@ -1,21 +1,13 @@
 #include "tests/ml_actions/ActionsTest.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
 #include "ml/ImageManager.h"
 #include "ml/actions/FrameAnimations.h"
 #include "ml/loadxml/Macros.h"
-
-namespace fs = std::filesystem;
 
 namespace td::test
 {
@@ -24,14 +16,7 @@ void ActionsTest::SetUp()
 {
     EngineTest::SetUp();
     resetServices();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::path(::testing::TempDir()) / ("ml_actions_" + std::to_string(::getpid()) + "_" +
-                                                      test->test_suite_name() + "_" + test->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    _root = root.string() + "/";
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
-    engine::FileUtils::getInstance()->setSearchPaths({""});
+    _files.makeResourceRoot();
     _scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(_scene);
     step();
@@ -40,7 +25,6 @@ void ActionsTest::SetUp()
 void ActionsTest::TearDown()
 {
     resetServices();
-    fs::remove_all(_root);
     EngineTest::TearDown();
 }
 
@@ -59,21 +43,6 @@ IntrusivePtr<engine::Sprite> ActionsTest::addSprite()
     IntrusivePtr<engine::Sprite> sprite(engine::Sprite::create());
     _scene->addChild(sprite);
     return sprite;
-}
-
-void ActionsTest::write(const std::string& relative, const std::string& content) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-void ActionsTest::writePng(const std::string& relative, int w, int h) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
-    ASSERT_TRUE(engine::Image::writeImageFile(path.string(), rgba.data(), w, h));
 }
 
 void ActionsTest::loadSheet(const std::string& key, const std::vector<std::string>& frames) const

@@ -6,6 +6,7 @@
 
 #include "engine/sprite/Sprite.h"
 #include "ml/IntrusivePtr.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -27,9 +28,12 @@ protected:
     IntrusivePtr<engine::Sprite> addSprite();
     engine::Scene* scene() const { return _scene; }
     // Writes a file under the resource folder.
-    void write(const std::string& relative, const std::string& content) const;
+    void write(const std::string& relative, const std::string& content) const
+    {
+        _files.write(relative, content);
+    }
     // A w x h opaque white PNG under the resource folder.
-    void writePng(const std::string& relative, int w, int h) const;
+    void writePng(const std::string& relative, int w, int h) const { _files.writePng(relative, w, h); }
     // A sprite sheet "<key>.plist" of 2 x 2 frames with these names, loaded into the image manager
     // under the key.
     void loadSheet(const std::string& key, const std::vector<std::string>& frames) const;
@@ -39,7 +43,7 @@ protected:
 private:
     void resetServices();
 
-    std::string _root;
+    ScratchResources _files{"ml_actions"};
     engine::Scene* _scene = nullptr;
 };
 
