@@ -1,9 +1,5 @@
 #include "tests/ml_nodeext/NodeExtTest.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/action/Action.h"
@@ -15,7 +11,6 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/sprite/SpriteFrame.h"
-#include "engine/texture/Image.h"
 #include "engine/texture/Texture2D.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Config.h"
@@ -26,8 +21,6 @@
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "platform/DesktopPlatform.h"
-
-namespace fs = std::filesystem;
 
 namespace td::test
 {
@@ -82,14 +75,7 @@ void NodeExtTest::SetUp()
     CountEvent::counts().clear();
     EngineTest::SetUp();
     resetServices();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::path(::testing::TempDir()) / ("ml_nodeext_" + std::to_string(::getpid()) + "_" +
-                                                      test->test_suite_name() + "_" + test->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    _root = root.string() + "/";
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
-    engine::FileUtils::getInstance()->setSearchPaths({""});
+    _files.makeResourceRoot();
     auto desktop = std::make_unique<platform::DesktopPlatform>();
     _platform = desktop.get();
     platform::PlatformServices::install(std::move(desktop));
@@ -101,7 +87,6 @@ void NodeExtTest::TearDown()
     engine::Director::resetInstance();
     resetServices();
     platform::PlatformServices::install(std::make_unique<platform::DesktopPlatform>());
-    fs::remove_all(_root);
     EngineTest::TearDown();
 }
 
@@ -116,20 +101,6 @@ void NodeExtTest::resetServices()
     _audio = nullptr;
     engine::FileUtils::resetInstance();
     xmlLoader::macros::clear();
-}
-
-void NodeExtTest::write(const std::string& relative, const std::string& content) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-void NodeExtTest::writePng(const std::string& relative) const
-{
-    write(relative, "");
-    std::vector<uint8_t> rgba(8 * 8 * 4, 255);
-    ASSERT_TRUE(engine::Image::writeImageFile((fs::path(_root) / relative).string(), rgba.data(), 8, 8));
 }
 
 engine::RecordingAudioBackend& NodeExtTest::audio()

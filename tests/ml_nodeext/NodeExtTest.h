@@ -13,6 +13,7 @@
 #include "ml/IntrusivePtr.h"
 #include "ml/NodeExt_.h"
 #include "ml/events/EventBase.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -78,9 +79,12 @@ protected:
     void TearDown() override;
 
     // Writes a file under the test's resource folder.
-    void write(const std::string& relative, const std::string& content = "x") const;
+    void write(const std::string& relative, const std::string& content = "x") const
+    {
+        _files.write(relative, content);
+    }
     // A small opaque PNG under the test's resource folder.
-    void writePng(const std::string& relative) const;
+    void writePng(const std::string& relative) const { _files.writePng(relative, 8, 8); }
     engine::RecordingAudioBackend& audio();
     platform::DesktopPlatform& platform() { return *_platform; }
     // The scene on screen; nodes added to it run.
@@ -97,7 +101,7 @@ protected:
 private:
     void resetServices();
 
-    std::string _root;
+    ScratchResources _files{"ml_nodeext"};
     engine::RecordingAudioBackend* _audio = nullptr;
     platform::DesktopPlatform* _platform = nullptr;
     std::deque<pugi::xml_document> _documents;
