@@ -1,9 +1,6 @@
 #include "tests/ml_widgets/WidgetTest.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
@@ -13,7 +10,6 @@
 #include "engine/label/FontCache.h"
 #include "engine/node/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/ImageManager.h"
@@ -21,8 +17,6 @@
 #include "ml/Language.h"
 #include "ml/ObjectFactory.h"
 #include "ml/loadxml/Macros.h"
-
-namespace fs = std::filesystem;
 
 namespace td::test
 {
@@ -83,14 +77,7 @@ void WidgetTest::SetUp()
     journal().clear();
     EngineTest::SetUp();
     resetServices();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::path(::testing::TempDir()) / ("ml_widgets_" + std::to_string(::getpid()) + "_" +
-                                                      test->test_suite_name() + "_" + test->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    _root = root.string() + "/";
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
-    engine::FileUtils::getInstance()->setSearchPaths({""});
+    _files.makeResourceRoot();
 
     writePng("images/button.png", 100, 40);
     writePng("images/pressed.png", 100, 40);
@@ -119,7 +106,6 @@ void WidgetTest::TearDown()
     _documents.clear();
     engine::Director::resetInstance();
     resetServices();
-    fs::remove_all(_root);
     EngineTest::TearDown();
 }
 
@@ -149,21 +135,6 @@ void WidgetTest::writeLanguages() const
     write("lang/en.plist", plist({{"play", "Play"}, {"long", "AAAAAAAAAAAAAAAAAAAA"}}));
     write("lang/ru.plist", plist({{"play", "Igrat"}, {"long", "BBBBBBBBBBBBBBBBBBBB"}}));
     write("lang/zh.plist", plist({{"play", "Wan"}}));
-}
-
-void WidgetTest::write(const std::string& relative, const std::string& content) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-void WidgetTest::writePng(const std::string& relative, int w, int h) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
-    ASSERT_TRUE(engine::Image::writeImageFile(path.string(), rgba.data(), w, h));
 }
 
 size_t WidgetTest::plays() const

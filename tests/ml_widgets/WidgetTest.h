@@ -12,6 +12,7 @@
 #include "engine/node/Scene.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/events/EventBase.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -55,8 +56,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void write(const std::string& relative, const std::string& content) const;
-    void writePng(const std::string& relative, int w, int h) const;
+    void write(const std::string& relative, const std::string& content) const
+    {
+        _files.write(relative, content);
+    }
+    // A w x h opaque white PNG.
+    void writePng(const std::string& relative, int w, int h) const { _files.writePng(relative, w, h); }
     engine::RecordingAudioBackend& audio() { return *_audio; }
     // The "play" lines of the audio journal.
     size_t plays() const;
@@ -70,7 +75,7 @@ private:
     void resetServices();
     void writeLanguages() const;
 
-    std::string _root;
+    ScratchResources _files{"ml_widgets"};
     engine::RecordingAudioBackend* _audio = nullptr;
     engine::Scene* _scene = nullptr;
     std::deque<pugi::xml_document> _documents;
