@@ -1,10 +1,5 @@
 #include "tests/ml_scenes/ScenesTest.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
@@ -18,8 +13,6 @@
 #include "ml/SmartScene.h"
 #include "ml/loadxml/Macros.h"
 
-namespace fs = std::filesystem;
-
 namespace td::test
 {
 
@@ -27,20 +20,12 @@ void ScenesTest::SetUp()
 {
     EngineTest::SetUp();
     resetServices();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::path(::testing::TempDir()) / ("ml_scenes_" + std::to_string(::getpid()) + "_" +
-                                                      test->test_suite_name() + "_" + test->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    _root = root.string() + "/";
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
-    engine::FileUtils::getInstance()->setSearchPaths({"", std::string(TD_RESOURCES) + "/"});
+    _files.makeResourceRoot({"", std::string(TD_RESOURCES) + "/"});
 }
 
 void ScenesTest::TearDown()
 {
     resetServices();
-    fs::remove_all(_root);
     EngineTest::TearDown();
 }
 
@@ -55,13 +40,6 @@ void ScenesTest::resetServices()
     xmlLoader::macros::clear();
     SmartScene::setOpacityBackLayer(204);
     LayerLoader::setReportFunction({});
-}
-
-void ScenesTest::write(const std::string& relative, const std::string& content) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 void ScenesTest::run(engine::Scene* scene)

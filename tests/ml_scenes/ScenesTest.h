@@ -7,6 +7,7 @@
 #include "engine/event/InputInjector.h"
 #include "engine/menu/MenuItem.h"
 #include "ml/IntrusivePtr.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -24,7 +25,10 @@ protected:
     void TearDown() override;
 
     // Writes a file under the test's own resource folder.
-    void write(const std::string& relative, const std::string& content) const;
+    void write(const std::string& relative, const std::string& content) const
+    {
+        _files.write(relative, content);
+    }
     // Runs the scene (it is on screen after this call).
     void run(engine::Scene* scene);
     engine::InputInjector& input();
@@ -34,7 +38,7 @@ protected:
 private:
     void resetServices();
 
-    std::string _root;
+    ScratchResources _files{"ml_scenes"};
 };
 
 }  // namespace td::test
