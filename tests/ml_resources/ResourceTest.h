@@ -2,6 +2,7 @@
 // A clean engine and fresh resource services per test, with a resource folder of the test's own.
 #include <string>
 
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -19,10 +20,13 @@ protected:
     void TearDown() override;
 
     // Writes a file under the resource folder; returns its full path.
-    std::string write(const std::string& relative, const std::string& content = "x") const;
+    std::string write(const std::string& relative, const std::string& content = "x") const
+    {
+        return _files.write(relative, content);
+    }
     // A w x h opaque PNG under the resource folder.
-    void writePng(const std::string& relative, int w, int h) const;
-    const std::string& root() const { return _root; }
+    void writePng(const std::string& relative, int w, int h) const { _files.writePng(relative, w, h); }
+    const std::string& root() const { return _files.path(); }
 
     // The recording audio backend of this test (installed on first use).
     engine::RecordingAudioBackend& audio();
@@ -30,7 +34,7 @@ protected:
 private:
     void resetServices();
 
-    std::string _root;
+    ScratchResources _files{"ml_resources"};
     engine::RecordingAudioBackend* _audio = nullptr;
 };
 
