@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/WallClock.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace td::test
@@ -37,22 +38,30 @@ protected:
     void setClock(int64_t seconds) { _now = seconds; }
 
     // Writes a file under the test's resource folder.
-    void writeResource(const std::string& relative, const std::string& content) const;
+    void writeResource(const std::string& relative, const std::string& content) const
+    {
+        _resources.write(relative, content);
+    }
     // Writes a file under the test's writable folder; returns its full path.
-    std::string writeFile(const std::string& name, const std::string& content) const;
-    std::string readFile(const std::string& name) const;
+    std::string writeFile(const std::string& name, const std::string& content) const
+    {
+        return _writable.write(name, content);
+    }
+    std::string readFile(const std::string& name) const
+    {
+        return ScratchResources::read(_writable.path(name));
+    }
     bool fileExists(const std::string& name) const;
-    std::string recordPath() const { return _writable + "xmlfile_pugi.xml"; }
-    const std::string& writable() const { return _writable; }
+    std::string recordPath() const { return _writable.path("xmlfile_pugi.xml"); }
+    const std::string& writable() const { return _writable.path(); }
     // Sets a configuration value.
     static void config(const std::string& key, const std::string& value);
 
 private:
     void resetServices();
 
-    std::string _base;
-    std::string _writable;
-    std::string _resources;
+    ScratchResources _writable{"player_record_writable"};
+    ScratchResources _resources{"player_record"};
     int64_t _now = kStartTime;
 };
 
