@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/AppDelegate.h"
 #include "engine/director/Director.h"
@@ -12,6 +11,7 @@
 #include "ml/Config.h"
 #include "ml/MainThreadFunc.h"
 #include "ml/loadxml/Macros.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -57,11 +57,9 @@ protected:
         engine::Director::resetInstance();  // no view: the launch makes its own
         Config::reset();
         xmlLoader::macros::clear();
-        _root = fs::path(testing::TempDir()) / ("launch_" + std::to_string(::getpid()));
-        fs::remove_all(_root);
-        fs::create_directories(_root / "ini");
+        fs::create_directories(_root.path("ini"));
         engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath((_root / "writable").string() + "/");
+        engine::FileUtils::getInstance()->setWritablePath(_root.path("writable/"));
     }
     void TearDown() override
     {
@@ -69,21 +67,17 @@ protected:
         xmlLoader::macros::clear();
         Singlton<MainThreadFunc>::reset();
         engine::FileUtils::resetInstance();
-        fs::remove_all(_root);
         EngineTest::TearDown();
     }
-    void write(const std::string& relative, const std::string& text)
-    {
-        std::ofstream(_root / relative) << text;
-    }
+    void write(const std::string& relative, const std::string& text) { _root.write(relative, text); }
     bool launch()
     {
         AppDelegate app;
         app.setRandomSeed(42);
-        app.setResourceRoot(_root.string());
+        app.setResourceRoot(_root.path());
         return app.applicationDidFinishLaunching();
     }
-    fs::path _root;
+    td::test::ScratchResources _root{"launch"};
 };
 
 }  // namespace
@@ -144,7 +138,7 @@ TEST_F(LaunchTest, TheWindowAndDesignResolutionAreSetUp)
 TEST_F(LaunchTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt)
 {
     AppDelegate app;
-    app.setResourceRoot(_root.string());
+    app.setResourceRoot(_root.path());
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     app.applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
