@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/files/FileUtils.h"
 #include "ml/Log.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace
@@ -20,29 +17,12 @@ namespace fs = std::filesystem;
 class FileLogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("ml_common_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::resetInstance();
-        fs::remove_all(dir);
-    }
-    std::string read(const fs::path& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void SetUp() override { engine::FileUtils::getInstance()->setWritablePath(files.path()); }
+    void TearDown() override { engine::FileUtils::resetInstance(); }
+    std::string read(const fs::path& path) const { return td::test::ScratchResources::read(path.string()); }
 
-    fs::path dir;
+    td::test::ScratchResources files{"ml_common"};
+    fs::path dir = files.path();
 };
 
 TEST_F(FileLogTest, AppendsToLogInTheWritableDirectory)
