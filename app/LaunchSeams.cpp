@@ -2,14 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
-#include "engine/sprite/SpriteFrame.h"
-#include "engine/texture/Texture2D.h"
 #include "game/LevelParams.h"
 #include "ml/Audio/AudioEngine.h"
-#include "ml/ImageManager.h"
 #include "ml/Language.h"
 #include "ml/SmartScene.h"
-#include "ml/loadxml/xmlLoader.h"
+#include "scenes/MainGS.h"
 #include "support/Achievements.h"
 #include "support/ScoreByTime.h"
 #include "support/UserData.h"
@@ -71,13 +68,13 @@ engine::Scene* createSplashScene()
 
 engine::Scene* createMainScene()
 {
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("MainGS");
-    ImageManager::shared().load_plist("images/title/title.plist", "title");
-    ImageManager::shared().load_plist("images/ui/ui.plist", "ui");
-    if (IntrusivePtr<engine::Node> title = xmlLoader::load_node("ini/maingame/title.xml"))
-        scene->addChild(title);
-    return scene;
+    IntrusivePtr<SmartScene> scene = MainGS::scene();
+    if (!scene)
+        return nullptr;
+    // Handed over like an engine create(): the director retains it before the frame ends.
+    scene->retain();
+    scene->autorelease();
+    return scene.ptr();
 }
 
 void createHeroExp() {}

@@ -1,0 +1,37 @@
+#pragma once
+// The level list of the title screen ("ini/maingame/levels.xml"): one row per level of the level
+// catalogue ("ini/maingame/level_item.xml") with its number and the stars the player has won, in a
+// scroll menu. Levels after the next one to play are locked (greyed). Battles do not exist yet: tapping a
+// level only highlights it, and the info line says that battles are coming (or that the level is
+// locked). The close button and the back key close the window.
+#include "ml/IntrusivePtr.h"
+#include "ml/LayerExt.h"
+
+class ScrollMenu;
+class Text;
+
+class LevelsLayer : public LayerExt
+{
+public:
+    TD_DECLARE_CREATE(LevelsLayer)
+    LevelsLayer();
+    ~LevelsLayer() override;
+
+    // Loads the description and fills the list.
+    bool init() override;
+
+    ScrollMenu* getList();
+    Text* getInfo();
+    // The highlighted level (0-based), -1 before any is tapped.
+    int getChosenLevel() const { return _chosen; }
+    // Highlights the level and tells about it on the info line.
+    void choose(int index);
+    // Not reached yet: after the next level to play.
+    bool isLocked(int index) const;
+
+private:
+    void addRow(ScrollMenu& list, int index);
+    void showHighlight();
+
+    int _chosen = -1;
+};

@@ -1,0 +1,312 @@
+// The title screen driven as a player drives it: taps, drags and the back key through the input
+// injector, frame by frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/InputInjector.h"
+#include "engine/menu/MenuItemSprite.h"
+#include "engine/sprite/Sprite.h"
+#include "game/LevelParams.h"
+#include "ml/Audio/AudioEngine.h"
+#include "ml/DialogLayer.h"
+#include "ml/MenuItem.h"
+#include "ml/NodeHelpers.h"
+#include "ml/ScrollMenu.h"
+#include "ml/Slider.h"
+#include "ml/Text.h"
+#include "scenes/title/LevelsLayer.h"
+#include "scenes/title/SettingsLayer.h"
+#include "support/UserData.h"
+#include "tests/title_screen/TitleLaunch.h"
+
+namespace td::test
+{
+namespace
+{
+
+const char* const kTitleButtons[] = {"menu/play", "menu/settings", "menu/quit"};
+
+class TitleScreenTest : public TitleLaunch
+{
+protected:
+    void SetUp() override
+    {
+        TitleLaunch::SetUp();
+        ASSERT_TRUE(launch());
+    }
+
+    // Opens the window of a title button and lets it pop in.
+    void open(const char* button)
+    {
+        tapNode(&title(), button);
+        step(kSettle);
+    }
+
+    // Taps every button of the title; true when something opened.
+    bool titleReacts()
+    {
+        const size_t levels = scene().getLevelsCount();
+        for (const char* button : kTitleButtons)
+            tapNode(&title(), button);
+        step(kSettle);
+        return scene().getLevelsCount() != levels;
+    }
+
+    static std::string textOf(engine::Node* root, const std::string& path)
+    {
+        auto* text = getNodeByPath<Text>(root, path);
+        return text ? text->getString() : std::string("<no text at " + path + ">");
+    }
+};
+
+TEST_F(TitleScreenTest, TheTitleIsTheMainLayerOfItsSceneAndPlaysTheMenuMusic)
+{
+    EXPECT_EQ(scene().getName(), "MainGS");
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_EQ(topWindow(), &title());
+    EXPECT_TRUE(title().getIsUseBlur());
+    AudioEngine& audio = AudioEngine::shared();
+    EXPECT_EQ(audio.getCurrentMusic(), "##music_mainmenu##");
+    EXPECT_EQ(engine::AudioEngine::getState(audio.getMusicId()), engine::AudioState::PLAYING);
+    auto* backend = dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getBackend());
+    ASSERT_NE(backend, nullptr);
+    const std::string played = "play " + std::to_string(audio.getMusicId()) + " ";
+    bool found = false;
+    for (const std::string& line : backend->journal())
+        if (line.rfind(played, 0) == 0)
+        {
+            found = true;
+            EXPECT_NE(line.find("/audio/music/mainmenu.mp3 loop=1"), std::string::npos) << line;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TitleScreenTest, SettingsCoverTheTitleAndTheBackKeyClosesThem)
+{
+    open("menu/settings");
+    IntrusivePtr<SettingsLayer> settings = topWindowAs<SettingsLayer>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(scene().getLevelsCount(), 2u);
+    EXPECT_FALSE(title().isRunning());
+    EXPECT_FALSE(titleReacts());
+    EXPECT_EQ(topWindow(), settings.ptr());
+
+    pressBack();
+    step(kSettle);
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_EQ(settings->getParent(), nullptr);
+    EXPECT_TRUE(title().isRunning());
+    // The music goes on through the window and after it.
+    EXPECT_EQ(engine::AudioEngine::getState(AudioEngine::shared().getMusicId()), engine::AudioState::PLAYING);
+
+    open("menu/settings");
+    ASSERT_NE(topWindowAs<SettingsLayer>(), nullptr);
+    tapNode(topWindow(), "window/menu/close");
+    step(kSettle);
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+}
+
+struct VolumeCase
+{
+    const char* slider;
+    float to;  // where the finger is lifted, as a fraction of the bar
+    float (AudioEngine::*volume)() const;
+    const char* key;
+    const char* iconOff;
+};
+
+TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
+{
+    const VolumeCase cases[] = {
+        {"window/sound", 0.25f, &AudioEngine::getSoundVolume, "sound_volume", "window/sound_off"},
+        {"window/music", 0.f, &AudioEngine::getMusicVolume, "music_volume", "window/music_off"},
+    };
+    open("menu/settings");
+    auto* settings = topWindowAs<SettingsLayer>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(settings->getSoundSlider()->getProgress(), 1.f);
+    EXPECT_FLOAT_EQ(settings->getMusicSlider()->getProgress(), 0.3f);
+    for (const VolumeCase& c : cases)
+    {
+        SCOPED_TRACE(c.slider);
+        auto* slider = getNodeByPath<mlSlider>(settings, c.slider);
+        ASSERT_NE(slider, nullptr);
+        drag(centreOf(slider->getShownBall()), pointOf(slider, c.to, 0.5f));
+        step();
+        const float volume = (AudioEngine::shared().*c.volume)();
+        EXPECT_NEAR(volume, c.to, 0.02f);
+        EXPECT_FLOAT_EQ(slider->getProgress(), volume);
+        EXPECT_FLOAT_EQ(UserData::shared().get(c.key, -1.f), volume);
+        EXPECT_EQ(getNodeByPath(settings, c.iconOff)->isVisible(), volume == 0.f);
+    }
+    // Saved at once: a new reading of the record file has them.
+    const float sound = AudioEngine::shared().getSoundVolume();
+    Singlton<UserData>::reset();
+    EXPECT_FLOAT_EQ(UserData::shared().get("sound_volume", -1.f), sound);
+    EXPECT_FLOAT_EQ(UserData::shared().get("music_volume", -1.f), 0.f);
+
+    pressBack();
+    step(kSettle);
+    open("menu/settings");
+    auto* again = topWindowAs<SettingsLayer>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getSoundSlider()->getProgress(), sound);
+    EXPECT_TRUE(getNodeByPath(again, "window/music_off")->isVisible());
+    EXPECT_FALSE(getNodeByPath(again, "window/music_on")->isVisible());
+}
+
+TEST_F(TitleScreenTest, QuitAsksFirstNoGoesBackAndYesEndsTheGame)
+{
+    open("menu/quit");
+    auto* dialog = topWindowAs<DialogLayer>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(textOf(dialog, "window/question"), "Do you really want to quit?");
+    EXPECT_FALSE(titleReacts());
+
+    tapNode(dialog, "window/menu/no");
+    step(kSettle);
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_TRUE(title().isRunning());
+
+    open("menu/quit");
+    dialog = topWindowAs<DialogLayer>();
+    ASSERT_NE(dialog, nullptr);
+    // The tap arrives with the next frame's input, as from the platform; the run ends after that frame.
+    engine::Node* yes = getNodeByPath(dialog, "window/menu/yes");
+    ASSERT_NE(yes, nullptr);
+    const engine::Vec2 at = centreOf(yes);
+    queuedInput()->later([this, at] { tapAt(at); });
+    engine::Director* director = engine::Director::getInstance();
+    const unsigned long before = director->getTotalFrames();
+    director->run(600, false);
+    EXPECT_EQ(director->getTotalFrames() - before, 1u);
+}
+
+TEST_F(TitleScreenTest, TheBackKeyOnTheTitleAsksWhetherToQuit)
+{
+    pressBack();
+    step(kSettle);
+    ASSERT_NE(topWindowAs<DialogLayer>(), nullptr);
+    // The back key on the question takes it away without an answer: the game goes on.
+    pressBack();
+    step(kSettle);
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_TRUE(title().isRunning());
+    engine::Director* director = engine::Director::getInstance();
+    const unsigned long before = director->getTotalFrames();
+    director->run(5, false);
+    EXPECT_EQ(director->getTotalFrames() - before, 5u);
+}
+
+class LevelListTest : public TitleScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        TitleScreenTest::SetUp();
+        // The first level won with two stars: the second is the next to play, the third is locked.
+        UserData::shared().level_setScoresByIndex(0, 2);
+        UserData::shared().level_setCountPassed(1);
+        open("menu/play");
+        levels = topWindowAs<LevelsLayer>();
+        ASSERT_NE(levels, nullptr);
+        list = levels->getList();
+        ASSERT_NE(list, nullptr);
+    }
+
+    mlMenuItem* row(int number)
+    {
+        return dynamic_cast<mlMenuItem*>(list->getItemByName("level_" + std::to_string(number)));
+    }
+
+    LevelsLayer* levels = nullptr;
+    ScrollMenu* list = nullptr;
+};
+
+TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStars)
+{
+    EXPECT_FALSE(title().isRunning());
+    ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
+    ASSERT_EQ(list->getItemsCount(), 3u);
+    struct Row
+    {
+        int number;
+        const char* caption;
+        const char* stars;
+        bool locked;
+    };
+    const Row rows[] = {{1, "Level 1", "Stars: 2/3", false},
+                        {2, "Level 2", "Stars: 0/3", false},
+                        {3, "Level 3", "Stars: 0/3", true}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.number);
+        mlMenuItem* item = row(r.number);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(textOf(item, "number"), std::to_string(r.number));
+        EXPECT_EQ(textOf(item, "caption"), r.caption);
+        EXPECT_EQ(textOf(item, "stars"), r.stars);
+        EXPECT_EQ(levels->isLocked(r.number - 1), r.locked);
+        EXPECT_EQ(item->getNormalImage()->getColor() != engine::Color3B::WHITE, r.locked);
+    }
+    EXPECT_EQ(levels->getInfo()->getString(), "Battles are coming soon");
+}
+
+TEST_F(LevelListTest, ATappedLevelIsHighlightedAndTheInfoLineSaysBattlesAreComing)
+{
+    tapAt(centreOf(row(2)));
+    step();
+    EXPECT_EQ(levels->getChosenLevel(), 1);
+    EXPECT_EQ(levels->getInfo()->getString(), "Level 2. Battles are coming soon");
+    EXPECT_NE(row(2)->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(row(1)->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    // Nothing else opens: the battle does not exist yet.
+    EXPECT_EQ(scene().getLevelsCount(), 2u);
+    EXPECT_EQ(topWindow(), levels);
+}
+
+TEST_F(LevelListTest, ADragScrollsTheListWhichSnapsToWholeRows)
+{
+    // Two rows show; the third lies below the clipping.
+    const engine::Rect& clip = list->getScissorRect();
+    auto shown = [&](int number)
+    {
+        engine::Vec2 centre = list->convertToNodeSpace(centreOf(row(number)));
+        return clip.containsPoint(centre);
+    };
+    EXPECT_TRUE(shown(1));
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(3));
+    const float rowStep = std::fabs(list->getGrisSize().height);
+    const engine::Vec2 before = centreOf(row(1));
+
+    drag(centreOf(row(2)), centreOf(row(2)) + engine::Vec2(0, 60));
+    step(kSettle);
+    const engine::Vec2 moved = centreOf(row(1)) - before;
+    EXPECT_FLOAT_EQ(moved.x, 0.f);
+    EXPECT_GT(moved.y, 60.f);
+    // Snapped: a whole row, or the end of the list when that comes first.
+    EXPECT_NEAR(list->getScrollOffset().y, list->fitPositionByGrid(list->getScrollOffset()).y, 0.01f);
+    EXPECT_NEAR(moved.y, list->getScrollOffset().y, 0.5f);
+    EXPECT_LE(list->getScrollOffset().y, rowStep + 0.01f);
+    EXPECT_TRUE(shown(3));
+    EXPECT_FALSE(levels->getChosenLevel() >= 0) << "a drag chooses no level";
+
+    tapAt(centreOf(row(3)));
+    step();
+    EXPECT_EQ(levels->getChosenLevel(), 2);
+    EXPECT_EQ(levels->getInfo()->getString(), "Complete the previous level first");
+
+    pressBack();
+    step(kSettle);
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_TRUE(title().isRunning());
+}
+
+}  // namespace
+}  // namespace td::test

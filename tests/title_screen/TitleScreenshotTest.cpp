@@ -1,0 +1,145 @@
+// The title screen drawn off screen with the desktop renderer: the settings window over the dimmed,
+// blurred title. The frame is written as a PNG to the test's temporary folder to look at.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/FrameImage.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "ml/NodeHelpers.h"
+#include "ml/ScrollMenu.h"
+#include "scenes/title/LevelsLayer.h"
+#include "scenes/title/SettingsLayer.h"
+#include "tests/title_screen/TitleLaunch.h"
+
+namespace td::test
+{
+namespace
+{
+
+// Closing the last window would unload the GL driver, and the leak checker of the sanitizer build
+// would report what the driver still held; kept loaded, its memory stays reachable.
+struct KeepGraphicsDriversLoaded
+{
+    KeepGraphicsDriversLoaded()
+    {
+        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                    "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+} const g_keepDriversLoaded;
+
+int brightness(const engine::Color4B& c)
+{
+    return (c.r + c.g + c.b) / 3;
+}
+
+class TitleScreenshotTest : public TitleLaunch
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        TitleLaunch::SetUp();
+        auto backend = std::make_unique<engine::DesktopBackend>();
+        ASSERT_TRUE(backend->open(engine::Size(1366, 768), false, true));
+        desktop = backend.get();
+        ASSERT_TRUE(launch(std::move(backend)));
+    }
+
+    engine::FrameImage capture() { return desktop->captureFrame(&scene()); }
+
+    // The frame pixel of a point of the scene (design coordinates).
+    static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
+    {
+        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
+        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
+        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+    }
+
+    engine::DesktopBackend* desktop = nullptr;
+};
+
+TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
+{
+    step(kSettle);
+    const engine::FrameImage plain = capture();
+    ASSERT_FALSE(plain.empty());
+    tapNode(&title(), "menu/settings");
+    step(kSettle);
+    auto* settings = topWindowAs<SettingsLayer>();
+    ASSERT_NE(settings, nullptr);
+    const engine::FrameImage covered = capture();
+    ASSERT_FALSE(covered.empty());
+    const std::string png = testing::TempDir() + "title_settings.png";
+    EXPECT_TRUE(covered.savePng(png));
+    RecordProperty("screenshot", png);
+
+    // Beside the window the title shows dimmed to a fraction of its brightness.
+    for (const engine::Vec2& point : {engine::Vec2(60, 60), engine::Vec2(1080, 600), engine::Vec2(150, 400)})
+    {
+        SCOPED_TRACE(testing::Message() << point.x << "x" << point.y);
+        const int before = brightness(at(plain, point));
+        const int after = brightness(at(covered, point));
+        EXPECT_GT(before, 100);
+        EXPECT_LT(after, before / 3);
+    }
+    // The window's parchment: light and warm, where the title had sky or meadow.
+    engine::Node* panel = getNodeByPath(settings, "window/panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Color4B parchment = at(covered, pointOf(panel, 0.5f, 0.25f));
+    EXPECT_GT(brightness(parchment), 200);
+    EXPECT_GT(parchment.r, parchment.b + 20);
+    // The sound slider at full volume: its green progress runs to the right end; the music slider at
+    // 30 % shows its dark bar there.
+    const std::pair<const char*, bool> sliders[] = {{"window/sound", true}, {"window/music", false}};
+    for (const auto& [path, green] : sliders)
+    {
+        SCOPED_TRACE(path);
+        engine::Node* slider = getNodeByPath(settings, path);
+        ASSERT_NE(slider, nullptr);
+        const engine::Color4B bar = at(covered, pointOf(slider, 0.8f, 0.5f));
+        EXPECT_EQ(bar.g > bar.r + 40, green);
+        EXPECT_EQ(brightness(bar) < 100, !green);
+    }
+}
+
+TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuestionShowsItsAnswers)
+{
+    tapNode(&title(), "menu/play");
+    step(kSettle);
+    auto* levels = topWindowAs<LevelsLayer>();
+    ASSERT_NE(levels, nullptr);
+    ScrollMenu* list = levels->getList();
+    ASSERT_EQ(list->getItemsCount(), 3u);
+    tapAt(centreOf(list->getItem(0)));
+    step();
+    const engine::FrameImage shown = capture();
+    EXPECT_TRUE(shown.savePng(testing::TempDir() + "title_levels.png"));
+    // Beside the caption of each row: the chosen first level golden, the locked second one grey.
+    const engine::Color4B chosen = at(shown, pointOf(list->getItem(0), 0.6f, 0.8f));
+    const engine::Color4B locked = at(shown, pointOf(list->getItem(1), 0.6f, 0.8f));
+    EXPECT_GT(chosen.r, chosen.b + 80);
+    EXPECT_LT(std::abs(locked.r - locked.b), 40);
+    EXPECT_LT(brightness(locked), brightness(chosen));
+
+    pressBack();
+    step(kSettle);
+    tapNode(&title(), "menu/quit");
+    step(kSettle);
+    engine::Node* dialog = topWindow();
+    const engine::FrameImage asked = capture();
+    EXPECT_TRUE(asked.savePng(testing::TempDir() + "title_quit.png"));
+    const engine::Color4B yes = at(asked, pointOf(getNodeByPath(dialog, "window/menu/yes"), 0.3f, 0.6f));
+    const engine::Color4B no = at(asked, pointOf(getNodeByPath(dialog, "window/menu/no"), 0.3f, 0.6f));
+    EXPECT_GT(yes.g, yes.r + 40);
+    EXPECT_GT(no.r, no.g + 40);
+}
+
+}  // namespace
+}  // namespace td::test
