@@ -12,6 +12,7 @@
 #include "ml/ImageManager.h"
 #include "ml/Language.h"
 #include "ml/loadxml/Macros.h"
+#include "tests/support/AudioCallbacks.h"
 
 namespace td::test
 {
@@ -36,14 +37,7 @@ void ResourceTest::resetServices()
     Singlton<AudioEngine>::reset();
     Singlton<CustomShadersCache>::reset();
     Language::setDeviceLanguageSource({});
-    AudioEngine::callback_isSoundEnabled({});
-    AudioEngine::callback_isMusicEnabled({});
-    AudioEngine::callback_setSoundEnabled({});
-    AudioEngine::callback_setMusicEnabled({});
-    AudioEngine::callback_getSoundVolume({});
-    AudioEngine::callback_getMusicVolume({});
-    AudioEngine::callback_setSoundVolume({});
-    AudioEngine::callback_setMusicVolume({});
+    clearAudioCallbacks();
     engine::AudioEngine::end();
     _audio = nullptr;
     engine::SpriteFrameCache::resetInstance();
