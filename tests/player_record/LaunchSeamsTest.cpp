@@ -7,6 +7,7 @@
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/player_record/RecordTest.h"
+#include "tests/support/AudioCallbacks.h"
 
 namespace td::test
 {
@@ -19,14 +20,7 @@ protected:
     void TearDown() override
     {
         Singlton<AudioEngine>::reset();
-        AudioEngine::callback_isSoundEnabled({});
-        AudioEngine::callback_isMusicEnabled({});
-        AudioEngine::callback_setSoundEnabled({});
-        AudioEngine::callback_setMusicEnabled({});
-        AudioEngine::callback_getSoundVolume({});
-        AudioEngine::callback_getMusicVolume({});
-        AudioEngine::callback_setSoundVolume({});
-        AudioEngine::callback_setMusicVolume({});
+        clearAudioCallbacks();
         RecordTest::TearDown();
     }
     // The value of a key in the record file on disk.
