@@ -30,6 +30,7 @@ public:
     void cb_answer(bool answer);
 
     void accept(engine::NodeVisitor& visitor) override { LayerBlur::visit(visitor); }
+    bool drawsOwnSubtree() override { return blurReplacesSubtree(); }
 
 protected:
     bool isBlurActive() override { return !isRunning(); }

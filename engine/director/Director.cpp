@@ -183,7 +183,6 @@ void Director::run(long maxFrames, bool realTime)
 {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    _ending = false;
     for (long frame = 0; !_ending && (maxFrames <= 0 || frame < maxFrames); ++frame)
     {
         if (!_animating)
@@ -206,6 +205,8 @@ void Director::run(long maxFrames, bool realTime)
                 next = now;
         }
     }
+    // A later run starts afresh; an end() asked for before this run ended it at once.
+    _ending = false;
 }
 
 }  // namespace engine

@@ -83,3 +83,14 @@ TEST(View, FramePixelsMapToDesignPoints)
     EXPECT_TRUE(view.frameToDesign(Vec2(0, 1536)).equals(Vec2(0, 0)));
     EXPECT_TRUE(view.frameToDesign(Vec2(1024, 0)).equals(Vec2(512, 768)));
 }
+
+TEST_F(DirectorTest, AnEndAskedForBeforeTheRunEndsItAtOnce)
+{
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    director->end();
+    director->run(100, false);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+    director->run(3, false);
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+}
