@@ -1,16 +1,9 @@
 #include "tests/ml_loadxml/LoaderTest.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
 #include "engine/files/FileUtils.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "engine/texture/Image.h"
 #include "engine/texture/TextureCache.h"
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
@@ -20,8 +13,6 @@
 #include "ml/loadxml/xmlLoader.h"
 #include "tests/ml_loadxml/ProbeExt.h"
 
-namespace fs = std::filesystem;
-
 namespace td::test
 {
 
@@ -29,14 +20,7 @@ void LoaderTest::SetUp()
 {
     EngineTest::SetUp();
     resetServices();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::path(::testing::TempDir()) / ("ml_loadxml_" + std::to_string(::getpid()) + "_" +
-                                                      test->test_suite_name() + "_" + test->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    _root = root.string() + "/";
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(_root);
-    engine::FileUtils::getInstance()->setSearchPaths({""});
+    _files.makeResourceRoot();
     Factory::shared().book<ProbeExt>("probe");
     Factory::shared().book<engine::MenuItem>("testitem");
     ProbeExt::calls().clear();
@@ -46,7 +30,6 @@ void LoaderTest::TearDown()
 {
     EXPECT_EQ(xmlLoader::directoryDepth(), 0u);
     resetServices();
-    fs::remove_all(_root);
     EngineTest::TearDown();
 }
 
@@ -62,21 +45,6 @@ void LoaderTest::resetServices()
     engine::GLProgramCache::resetInstance();
     engine::FileUtils::resetInstance();
     xmlLoader::macros::clear();
-}
-
-void LoaderTest::write(const std::string& relative, const std::string& content) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-void LoaderTest::writePng(const std::string& relative, int w, int h) const
-{
-    fs::path path = fs::path(_root) / relative;
-    fs::create_directories(path.parent_path());
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
-    ASSERT_TRUE(engine::Image::writeImageFile(path.string(), rgba.data(), w, h));
 }
 
 void LoaderTest::writeLanguage() const

@@ -5,6 +5,7 @@
 
 #include "engine/node/Node.h"
 #include "ml/IntrusivePtr.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace td::test
@@ -17,9 +18,12 @@ protected:
     void TearDown() override;
 
     // Writes a file under the resource folder.
-    void write(const std::string& relative, const std::string& content) const;
+    void write(const std::string& relative, const std::string& content) const
+    {
+        _files.write(relative, content);
+    }
     // A w x h opaque white PNG under the resource folder.
-    void writePng(const std::string& relative, int w, int h) const;
+    void writePng(const std::string& relative, int w, int h) const { _files.writePng(relative, w, h); }
     // An English language pack with the id "greeting" ("Hello!").
     void writeLanguage() const;
     // Builds the node of a description given as text (written to "test.xml" first).
@@ -28,7 +32,7 @@ protected:
 private:
     void resetServices();
 
-    std::string _root;
+    ScratchResources _files{"ml_loadxml"};
 };
 
 }  // namespace td::test
