@@ -1,7 +1,5 @@
 #include "tests/engine_desktop/DesktopTest.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "engine/director/Director.h"
@@ -13,25 +11,10 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
+#include "tests/support/KeepGraphicsDriversLoaded.h"
 
 namespace td::test
 {
-
-namespace
-{
-// Every test opens and closes a window; closing the last one unloads the GL driver, and the leak checker
-// of the sanitizer build then reports what the driver still held as leaks of unknown code. Kept loaded,
-// the driver's memory stays reachable and real leaks stand out.
-struct KeepGraphicsDriversLoaded
-{
-    KeepGraphicsDriversLoaded()
-    {
-        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                    "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-    }
-} const g_keepDriversLoaded;
-}  // namespace
 
 static void resetCaches()
 {
