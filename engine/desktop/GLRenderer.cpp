@@ -53,7 +53,10 @@ GLProgram* builtin(const char* name)
 }  // namespace
 
 GLRenderer::GLRenderer()
-    : _context(std::make_shared<GLContextToken>()), _textures(_context), _programs(_context)
+    : _context(std::make_shared<GLContextToken>()),
+      _textures(_context),
+      _programs(_context),
+      _targetCopy(_context)
 {
     RenderTexture::setRenderer(this);
 }
@@ -62,6 +65,7 @@ GLRenderer::~GLRenderer()
 {
     if (RenderTexture::getRenderer() == this)
         RenderTexture::setRenderer(nullptr);
+    _targetCopy.release();
     // Objects kept on textures and programs outlive this context: let them know.
     _context.reset();
 }
@@ -73,6 +77,7 @@ void GLRenderer::contextRecreated()
     _context->generation = generation;
     _textures.setContext(_context);
     _programs.setContext(_context);
+    _targetCopy.setContext(_context);
     _batch.forgetBuffers();
     _state = BatchState();
     _targets.clear();
@@ -332,11 +337,30 @@ bool GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
     Texture2D* texture = sprite.getTexture();
     if (!texture || sprite.getTextureRect().isEmpty())
         return false;
-    GLuint name = _textures.textureFor(*texture);
+    GLuint name = sampledName(*texture, _textures.textureFor(*texture));
     if (!name)
         return false;
     useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram()}, vertices);
     return true;
+}
+
+GLuint GLRenderer::sampledName(Texture2D& texture, GLuint name)
+{
+    if (!name || _targets.empty())
+        return name;
+    const Target& target = _targets.back();
+    if (!target.renderTexture || target.renderTexture->getTexture() != &texture)
+        return name;
+    // What was batched before belongs in the copy.
+    flush();
+    if (!target.usable)
+        return 0;
+    GLuint copy = _targetCopy.copyBoundFramebuffer(
+        target.renderTexture->getPixelsWide(), target.renderTexture->getPixelsHigh(), texture.isAntiAlias());
+    if (!copy)
+        log("GLRenderer: no copy of the %dx%d render texture drawn into itself; it is left out",
+            target.renderTexture->getPixelsWide(), target.renderTexture->getPixelsHigh());
+    return copy;
 }
 
 void GLRenderer::drawSprite(Sprite& sprite, const AffineTransform& world)

@@ -2,7 +2,8 @@
 // Draws node trees with OpenGL ES 2: walks the tree (children with negative z first, then the node, then
 // the rest; invisible subtrees skipped), turns each drawable kind into world-space triangles and batches
 // consecutive ones that share texture, blend function and program into one draw call. Clipping nodes set
-// scissor boxes; render textures draw into framebuffers. Needs a current context while it lives.
+// scissor boxes; render textures draw into framebuffers. A render texture's own texture drawn into it is
+// sampled from a copy taken just before. Needs a current context while it lives.
 #include <array>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/base/Types.h"
 #include "engine/desktop/GLContextToken.h"
 #include "engine/desktop/GLProgramStore.h"
+#include "engine/desktop/GLTargetCopy.h"
 #include "engine/desktop/GLTextureStore.h"
 #include "engine/desktop/VertexBatch.h"
 #include "engine/label/Label.h"
@@ -116,6 +118,8 @@ private:
     void drawSprite(Sprite& sprite, const AffineTransform& world);
     // The sprite's texture, blend function and program as the batch state; false when nothing can show.
     bool useSpriteState(Sprite& sprite, size_t vertices);
+    // `name`, or a copy of the current target when `texture` is that target's own (0 when none).
+    GLuint sampledName(Texture2D& texture, GLuint name);
     void drawGlyphs(const Label& label, const std::vector<Label::Glyph>& glyphs, const Color4B& color,
                     const Vec2& offset);
     BatchVertex worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const;
@@ -123,6 +127,7 @@ private:
     GLContextRef _context;
     GLTextureStore _textures;
     GLProgramStore _programs;
+    GLTargetCopy _targetCopy;
     VertexBatch _batch;
     BatchState _state;
     std::vector<Target> _targets;
