@@ -1,7 +1,6 @@
 #include "tests/title_screen/TitleLaunch.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/AppDelegate.h"
 #include "engine/director/Director.h"
@@ -26,8 +25,8 @@
 #include "support/ScoreByTime.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
+#include "tests/support/AudioCallbacks.h"
 
-namespace fs = std::filesystem;
 
 namespace td::test
 {
@@ -46,12 +45,10 @@ void TitleLaunch::SetUp()
     EngineTest::SetUp();
     // No view: the launch makes its own window size and design resolution.
     engine::Director::resetInstance();
-    std::string pattern = (fs::temp_directory_path() / "title_screen_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _writable = pattern + "/";
+    _writable = std::make_unique<ScratchResources>("title_screen");
     resetServices();
     engine::FileUtils::resetInstance();
-    engine::FileUtils::getInstance()->setWritablePath(_writable);
+    engine::FileUtils::getInstance()->setWritablePath(_writable->path());
     Language::setDeviceLanguageSource([] { return DeviceLanguage::English; });
 }
 
@@ -61,8 +58,7 @@ void TitleLaunch::TearDown()
     resetServices();
     Language::setDeviceLanguageSource({});
     engine::FileUtils::resetInstance();
-    std::error_code ec;
-    fs::remove_all(_writable, ec);
+    _writable.reset();
     EngineTest::TearDown();
 }
 
@@ -75,14 +71,7 @@ void TitleLaunch::resetServices()
     Singlton<ScoreCounter>::reset();
     Singlton<UserData>::reset();
     Singlton<AudioEngine>::reset();
-    AudioEngine::callback_isSoundEnabled({});
-    AudioEngine::callback_isMusicEnabled({});
-    AudioEngine::callback_setSoundEnabled({});
-    AudioEngine::callback_setMusicEnabled({});
-    AudioEngine::callback_getSoundVolume({});
-    AudioEngine::callback_getMusicVolume({});
-    AudioEngine::callback_setSoundVolume({});
-    AudioEngine::callback_setMusicVolume({});
+    clearAudioCallbacks();
     Singlton<Language>::reset();
     Singlton<ImageManager>::reset();
     Singlton<CustomShadersCache>::reset();

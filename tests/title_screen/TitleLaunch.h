@@ -11,6 +11,7 @@
 #include "engine/director/Backend.h"
 #include "ml/SmartScene.h"
 #include "scenes/MainGS.h"
+#include "tests/support/ScratchResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine
@@ -69,13 +70,13 @@ protected:
     void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 8);
     void pressBack();
 
-    std::string writableDir() const { return _writable; }
+    std::string writableDir() const { return _writable->path(); }
     QueuedInputBackend* queuedInput() const { return _queuedInput; }
 
 private:
     void resetServices();
 
-    std::string _writable;
+    std::unique_ptr<ScratchResources> _writable;
     QueuedInputBackend* _queuedInput = nullptr;
 };
 

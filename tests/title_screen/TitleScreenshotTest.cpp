@@ -2,7 +2,6 @@
 // blurred title. The frame is written as a PNG to the test's temporary folder to look at.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <utility>
@@ -15,24 +14,13 @@
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
+#include "tests/support/KeepGraphicsDriversLoaded.h"
 #include "tests/title_screen/TitleLaunch.h"
 
 namespace td::test
 {
 namespace
 {
-
-// Closing the last window would unload the GL driver, and the leak checker of the sanitizer build
-// would report what the driver still held; kept loaded, its memory stays reachable.
-struct KeepGraphicsDriversLoaded
-{
-    KeepGraphicsDriversLoaded()
-    {
-        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                    "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-    }
-} const g_keepDriversLoaded;
 
 int brightness(const engine::Color4B& c)
 {
