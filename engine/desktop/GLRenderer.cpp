@@ -115,7 +115,7 @@ void GLRenderer::drawFrame(Node* scene, const Layout& layout, GLuint framebuffer
                     screen.viewport[3] > 0;
     pushTarget(screen);
     if (scene)
-        visitTree(*scene, AffineTransform::IDENTITY);
+        drawTree(*scene, AffineTransform::IDENTITY);
     popTarget();
     _lastFrame = _counts;
 
@@ -162,38 +162,34 @@ void GLRenderer::bindTarget(const Target& target)
 
 void GLRenderer::applyScissor(const Target& target)
 {
-    if (target.clips.empty())
+    if (!target.scissor)
     {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const ScissorBox& box = target.clips.back();
+    const ScissorBox& box = *target.scissor;
     glEnable(GL_SCISSOR_TEST);
     glScissor(box[0], box[1], box[2], box[3]);
 }
 
-bool GLRenderer::pushClip(const Rect& worldRect)
+GLRenderer::ScissorBox GLRenderer::scissorBox(const Rect& worldRect) const
 {
-    flush();
-    Target& target = _targets.back();
+    const Target& target = _targets.back();
     float sx = target.viewport[2] / target.extent.width, sy = target.viewport[3] / target.extent.height;
     int x0 = target.viewport[0] + int(std::lround(worldRect.getMinX() * sx));
     int y0 = target.viewport[1] + int(std::lround(worldRect.getMinY() * sy));
     int x1 = target.viewport[0] + int(std::lround(worldRect.getMaxX() * sx));
     int y1 = target.viewport[1] + int(std::lround(worldRect.getMaxY() * sy));
-    ScissorBox box{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (!target.clips.empty())
-        box = intersect(box, target.clips.back());
-    target.clips.push_back(box);
-    applyScissor(target);
-    return box[2] > 0 && box[3] > 0;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void GLRenderer::popClip()
+void GLRenderer::useScissor(const std::optional<ScissorBox>& box)
 {
-    flush();
     Target& target = _targets.back();
-    target.clips.pop_back();
+    if (target.scissor == box)
+        return;
+    flush();
+    target.scissor = box;
     applyScissor(target);
 }
 
@@ -205,9 +201,35 @@ float GLRenderer::pixelsPerUnit() const
 
 // --- the walk ---------------------------------------------------------------------------------------------
 
-void GLRenderer::visitTree(Node& node, const AffineTransform& parentWorld)
+void GLRenderer::drawTree(Node& root, const AffineTransform& parentWorld)
 {
-    if (!node.isVisible() || _targets.empty())
+    if (_targets.empty())
+        return;
+    if (_lists.size() <= _walks)
+        _lists.emplace_back();
+    DrawList& list = _lists[_walks++];
+    list.items.clear();
+    list.clips.clear();
+    list.openClips.clear();
+    list.hasGlobalZ = false;
+    std::optional<ScissorBox> before = _targets.back().scissor;
+    if (before)
+    {
+        list.clips.push_back(*before);
+        list.openClips.push_back(0);
+    }
+    collect(list, root, parentWorld);
+    if (list.hasGlobalZ)
+        std::stable_sort(list.items.begin(), list.items.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
+    drawList(list);
+    useScissor(before);
+    --_walks;
+}
+
+void GLRenderer::collect(DrawList& list, Node& node, const AffineTransform& parentWorld)
+{
+    if (!node.isVisible())
         return;
     AffineTransform world = parentWorld.concat(node.getNodeToParentTransform());
     bool clipped = false;
@@ -215,32 +237,47 @@ void GLRenderer::visitTree(Node& node, const AffineTransform& parentWorld)
     {
         if (std::optional<Rect> rect = clip->getEffectiveWorldClip())
         {
-            clipped = true;
-            if (!pushClip(*rect))
-            {
-                popClip();
+            ScissorBox box = scissorBox(*rect);
+            if (!list.openClips.empty())
+                box = intersect(box, list.clips[size_t(list.openClips.back())]);
+            if (box[2] <= 0 || box[3] <= 0)
                 return;
-            }
+            list.clips.push_back(box);
+            list.openClips.push_back(int(list.clips.size()) - 1);
+            clipped = true;
         }
     }
-    if (node.drawsOwnSubtree())
+    auto addNode = [&list, &node, &world]()
     {
-        _world = world;
-        node.accept(*this);
-        if (clipped)
-            popClip();
-        return;
+        // A z that is not a number stays in scene order (it would break the sort).
+        float z = std::isnan(node.getGlobalZOrder()) ? 0.f : node.getGlobalZOrder();
+        list.hasGlobalZ = list.hasGlobalZ || z != 0.f;
+        list.items.push_back({&node, world, list.openClips.empty() ? -1 : list.openClips.back(), z});
+    };
+    if (node.drawsOwnSubtree())
+        addNode();
+    else
+    {
+        const std::vector<Node*>& children = node.getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            collect(list, *children[i], world);
+        addNode();
+        for (; i < children.size(); ++i)
+            collect(list, *children[i], world);
     }
-    const std::vector<Node*>& children = node.getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visitTree(*children[i], world);
-    _world = world;
-    node.accept(*this);
-    for (; i < children.size(); ++i)
-        visitTree(*children[i], world);
     if (clipped)
-        popClip();
+        list.openClips.pop_back();
+}
+
+void GLRenderer::drawList(const DrawList& list)
+{
+    for (const DrawItem& item : list.items)
+    {
+        useScissor(item.clip < 0 ? std::nullopt : std::optional<ScissorBox>(list.clips[size_t(item.clip)]));
+        _world = item.world;
+        item.node->accept(*this);
+    }
 }
 
 // --- batching ---------------------------------------------------------------------------------------------
@@ -494,7 +531,7 @@ void GLRenderer::clear(RenderTexture& target, const Color4F& color)
 void GLRenderer::renderNode(RenderTexture& target, Node& node)
 {
     Node* parent = node.getParent();
-    visitTree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY);
+    drawTree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY);
 }
 
 void GLRenderer::end(RenderTexture& target)

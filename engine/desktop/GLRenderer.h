@@ -1,10 +1,14 @@
 #pragma once
-// Draws node trees with OpenGL ES 2: walks the tree (children with negative z first, then the node, then
-// the rest; invisible subtrees skipped), turns each drawable kind into world-space triangles and batches
-// consecutive ones that share texture, blend function and program into one draw call. Clipping nodes set
-// scissor boxes; render textures draw into framebuffers. A render texture's own texture drawn into it is
-// sampled from a copy taken just before. Needs a current context while it lives.
+// Draws node trees with OpenGL ES 2. A walk collects the tree's draw list (children with negative z
+// first, then the node, then the rest; invisible subtrees skipped), each node with its world transform
+// and the scissor box of its place in the tree; nodes with a global z order other than 0 then move, stably,
+// before (z < 0) or after (z > 0) the others. Each drawable kind turns into world-space triangles, and
+// consecutive ones that share texture, blend function, program and scissor box batch into one draw call.
+// Render textures draw into framebuffers; a render texture's own texture drawn into it is sampled from a
+// copy taken just before. Needs a current context while it lives.
 #include <array>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -85,7 +89,7 @@ private:
         ScissorBox viewport{};
         // World units across the viewport.
         Size extent;
-        std::vector<ScissorBox> clips;
+        std::optional<ScissorBox> scissor;
         const RenderTexture* renderTexture = nullptr;
     };
     struct BatchState
@@ -100,14 +104,34 @@ private:
         }
     };
 
-    void visitTree(Node& node, const AffineTransform& parentWorld);
+    struct DrawItem
+    {
+        Node* node;
+        AffineTransform world;
+        // Index into DrawList::clips; -1: not clipped.
+        int clip;
+        float globalZ;
+    };
+    struct DrawList
+    {
+        std::vector<DrawItem> items;
+        std::vector<ScissorBox> clips;
+        std::vector<int> openClips;
+        bool hasGlobalZ = false;
+    };
+
+    // Collects the tree's draw list, orders it by global z when any is set, and draws it.
+    void drawTree(Node& root, const AffineTransform& parentWorld);
+    void collect(DrawList& list, Node& node, const AffineTransform& parentWorld);
+    void drawList(const DrawList& list);
     void prepareState();
     void pushTarget(Target target);
     void popTarget();
     void bindTarget(const Target& target);
     void applyScissor(const Target& target);
-    bool pushClip(const Rect& worldRect);
-    void popClip();
+    // The world rectangle in pixels of the current target.
+    ScissorBox scissorBox(const Rect& worldRect) const;
+    void useScissor(const std::optional<ScissorBox>& box);
     // Pixels per world unit of the current target, for one-pixel lines.
     float pixelsPerUnit() const;
 
@@ -131,6 +155,9 @@ private:
     VertexBatch _batch;
     BatchState _state;
     std::vector<Target> _targets;
+    // One list per walk in progress: drawing a node may draw another tree into a render texture.
+    std::deque<DrawList> _lists;
+    size_t _walks = 0;
     AffineTransform _world;
     FrameStats _counts;
     FrameStats _lastFrame;
