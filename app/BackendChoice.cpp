@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/AppDelegate.h"
-#include "engine/director/Backend.h"
 #include "engine/director/Director.h"
+#include "engine/director/HeadlessBackend.h"
 #ifdef TD_HAVE_DESKTOP
 #include "engine/audio/AudioEngine.h"
 #include "engine/desktop/DesktopBackend.h"

@@ -7,7 +7,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/director/Backend.h"
+#include "engine/director/HeadlessBackend.h"
 #include "engine/director/View.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/node/Scene.h"

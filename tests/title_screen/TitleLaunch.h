@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/director/Backend.h"
+#include "engine/director/HeadlessBackend.h"
 #include "ml/SmartScene.h"
 #include "scenes/MainGS.h"
 #include "tests/support/ScratchResources.h"
