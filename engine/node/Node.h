@@ -87,7 +87,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     // Draw order across the whole scene; 0 keeps scene-graph order.
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z) { _globalZOrder = std::isnan(z) ? 0.f : z; }
     float getGlobalZOrder() const { return _globalZOrder; }
     // Arrival order among siblings of equal z; set by addChild and reorderChild.
     unsigned getOrderOfArrival() const { return _orderOfArrival; }
