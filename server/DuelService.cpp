@@ -212,7 +212,7 @@ std::string DuelService::synchronize(int64_t player, const SyncRequest& request)
         return wrongGame("/synchronize.php", player);
     SyncReply reply = room->synchronize(side, request.board ? &*request.board : nullptr, _clock.nowMs());
     settle(*room);
-    if (reply.gameData.empty() && holdForNews(lock, *room, [&] { return room->hasSyncNews(side); }))
+    if (reply.gameData.empty() && holdForNews(lock, *room, [room = room, side = side] { return room->hasSyncNews(side); }))
         reply = room->synchronize(side, nullptr, _clock.nowMs());
     lock.unlock();
     return Answer(kOk).text("game_data", reply.gameData).text("outcome", reply.outcome).finish();
@@ -285,7 +285,7 @@ std::string DuelService::finishAction(int64_t player, const ActionRequest& reque
     FinishAction told = room->reportAction(side, request.action, _clock.nowMs());
     settle(*room);
     if (!news && request.action != FinishAction::leave &&
-        holdForNews(lock, *room, [&] { return room->hasActionNews(side); }))
+        holdForNews(lock, *room, [room = room, side = side] { return room->hasActionNews(side); }))
         told = room->tellOpponentAction(side);
     lock.unlock();
     return Answer(kOk).text("opponent_action", finishActionWord(told)).finish();

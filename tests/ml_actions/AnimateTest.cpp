@@ -122,8 +122,10 @@ TEST_F(AnimateTest, PlaysFrameAfterFrameOnTheSprite)
     {
         step(1, 0.1f);
         if (i + 1 < expected.size())
+        {
             EXPECT_TRUE(sprite->isFrameDisplayed(expected[i]) || sprite->isFrameDisplayed(expected[i + 1]))
                 << "frame " << i;
+        }
     }
     EXPECT_TRUE(sprite->isFrameDisplayed(expected.back()));
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
