@@ -177,6 +177,17 @@ TEST_F(AnimateTest, AnimationWithoutFramesShowsNothingAndIsNotKept)
     EXPECT_EQ(late->getAnimation()->getFrames().size(), 3u);
 }
 
+TEST_F(AnimateTest, IndexRangeToTwoBillionStopsAtTheLimit)
+{
+    loadSheet("long", numbered("run", 1, 3, 10));
+    const std::string text = "Animate[1,[folder:long::,indexes:run.png,1:2000000000]]";
+    td::test::LogCapture log;
+    IntrusivePtr<engine::Animate> action = animate(text);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->getAnimation()->getFrames().size(), 3u);
+    EXPECT_TRUE(log.contains("names more than 4096 frame indexes; the rest are left out"));
+}
+
 struct MalformedCase
 {
     std::string specification;
