@@ -7,6 +7,8 @@ seconds=${2:-30}
 jobs=${3:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 out=${TD_FUZZ_OUT:-$(mktemp -d)}
+# The harnesses write their inputs to files: a memory file system keeps that (and the record's fsync) cheap.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 harnesses=$(ls "$here/corpus")
