@@ -12,8 +12,6 @@ namespace engine
 {
 
 static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Larger images are refused before any pixel is allocated (16384 x 16384 RGBA is 1 GiB already).
-static constexpr uint32_t kMaxDimension = 16384;
 
 static uint32_t readBigEndian32(const uint8_t* p)
 {
@@ -27,7 +25,7 @@ static uint32_t readBigEndian16(const uint8_t* p)
 
 static bool validDimensions(uint32_t width, uint32_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+    return width > 0 && height > 0 && width <= uint32_t(Image::kMaxDimension) && height <= uint32_t(Image::kMaxDimension);
 }
 
 bool Image::readPngHeader(const uint8_t* data, size_t size)
@@ -155,10 +153,20 @@ static bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, 
     return ok;
 }
 
+// No PNG or JPEG packs more pixels into a byte (deflate's best ratio on one-bit rows; a JPEG spends bits
+// on every 8 x 8 block): a header claiming more is damaged or hostile, refused before the pixels are
+// allocated.
+static constexpr uint64_t kMaxPixelsPerByte = 16384;
+
 bool Image::initWithImageData(const uint8_t* data, size_t size)
 {
     if (!initWithHeader(data, size))
         return false;
+    if (uint64_t(_width) * uint64_t(_height) > uint64_t(size) * kMaxPixelsPerByte)
+    {
+        *this = Image();
+        return false;
+    }
     bool decoded = _format == Format::PNG ? decodePng(data, size, _width, _height, _pixels)
                                           : decodeJpeg(data, size, _width, _height, _pixels);
     if (!decoded)
