@@ -203,6 +203,47 @@ TEST_F(TitleScreenTest, TheBackKeyOnTheTitleAsksWhetherToQuit)
     EXPECT_EQ(director->getTotalFrames() - before, 5u);
 }
 
+TEST_F(TitleScreenTest, ADoubleTapOnPlayReachesNothingInTheListWhileItPopsIn)
+{
+    engine::Node* play = getNodeByPath(&title(), "menu/play");
+    ASSERT_NE(play, nullptr);
+    tapAt(centreOf(play));
+    step(3);
+    auto* levels = topWindowAs<LevelsLayer>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->isHoldingInput());
+    // The second tap of the double tap, and one aimed at the first row where it stands now.
+    tapAt(centreOf(play));
+    tapAt(centreOf(levels->getList()->getItem(0)));
+    step(kSettle);
+    EXPECT_EQ(levels->getChosenLevel(), -1);
+    EXPECT_FALSE(levels->isHoldingInput());
+    tapAt(centreOf(levels->getList()->getItem(0)));
+    step();
+    EXPECT_EQ(levels->getChosenLevel(), 0);
+}
+
+TEST_F(TitleScreenTest, AWindowThatIsClosingTakesNoInput)
+{
+    open("menu/settings");
+    IntrusivePtr<SettingsLayer> settings = topWindowAs<SettingsLayer>();
+    ASSERT_TRUE(settings);
+    mlSlider* sound = settings->getSoundSlider();
+    ASSERT_NE(sound, nullptr);
+    const engine::Vec2 from = centreOf(sound->getShownBall()), to = pointOf(sound, 0.1f, 0.5f);
+    tapNode(settings.ptr(), "window/menu/close");
+    step(2);
+    EXPECT_TRUE(settings->isHoldingInput());
+    drag(from, to);
+    pressBack();
+    step(kSettle);
+    EXPECT_FLOAT_EQ(AudioEngine::shared().getSoundVolume(), 1.f);
+    EXPECT_EQ(settings->getParent(), nullptr);
+    // The back key pressed while the window shrank asked nothing of the title.
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_TRUE(title().isRunning());
+}
+
 class LevelListTest : public TitleScreenTest
 {
 protected:
