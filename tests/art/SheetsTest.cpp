@@ -240,7 +240,7 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         float width, height;
     };
     const ImageCase images[] = {
-        {"images/title/background.png", 1366, 768},
+        {"images/title/background.png", 1792, 768},
         {"images/maps/map1.png", 1024, 768},
         {"images/maps/map1.jpg", 1024, 768},
         {"images/maps/tile_grass.png", 128, 128},
