@@ -25,7 +25,20 @@ struct Options
     std::string writable;
     long seed = 0;
     bool fullscreen = false;
+    engine::Size windowSize{1366, 768};
 };
+
+// "WxH" with both sides from 64 to 16384 pixels.
+bool parseSize(const std::string& text, engine::Size& size)
+{
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 64 ||
+        height < 64 || width > 16384 || height > 16384)
+        return false;
+    size = engine::Size(float(width), float(height));
+    return true;
+}
 
 void printHelp()
 {
@@ -38,6 +51,7 @@ void printHelp()
         "  --writable DIR      where the player record and the log are kept\n"
         "  --seed N            seed of the random generator (default: the current time)\n"
         "  --fullscreen        start in full screen\n"
+        "  --size WxH          the window's size in pixels (default 1366x768), e.g. 2400x1080 for a phone\n"
         "  --help              this text\n");
 }
 
@@ -66,6 +80,8 @@ bool parse(int argc, char** argv, Options& options)
             options.frames = std::strtol(text.c_str(), nullptr, 10);
         else if (arg == "--seed" && value(text))
             options.seed = std::strtol(text.c_str(), nullptr, 10);
+        else if (arg == "--size" && value(text) && parseSize(text, options.windowSize))
+            ;
         else if (arg == "--screenshot" && value(options.screenshot))
             ;
         else if (arg == "--resources" && value(options.resources))
@@ -96,6 +112,7 @@ int main(int argc, char** argv)
     if (!options.writable.empty())
         engine::FileUtils::getInstance()->setWritablePath(options.writable);
     g_isFullscreenMode = options.fullscreen;
+    g_windowSize = options.windowSize;
 
     bool wantWindow = !options.headless;
     std::unique_ptr<engine::Backend> backend = chooseBackend(wantWindow, !options.screenshot.empty());
