@@ -18,13 +18,7 @@ BitmapFont* BitmapFont::create(const std::string& fullPath)
         return nullptr;
     }
     auto* font = new BitmapFont(fullPath);
-    if (!BitmapFontParser::parse(text, fullPath, font->_data) || !font->loadPages())
-    {
-        delete font;
-        return nullptr;
-    }
-    font->autorelease();
-    return font;
+    return autoreleasedOrNull(font, BitmapFontParser::parse(text, fullPath, font->_data) && font->loadPages());
 }
 
 bool BitmapFont::loadPages()

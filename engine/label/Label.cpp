@@ -16,13 +16,7 @@ namespace engine
 Label* Label::create()
 {
     auto* label = new Label();
-    if (!label->init())
-    {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleasedOrNull(label, label->init());
 }
 
 Label* Label::createWithBMFont(const std::string& file, const std::string& text, TextHAlignment alignment,

@@ -12,22 +12,10 @@
 namespace engine
 {
 
-template <class Init>
-static Sprite* make(Sprite* sprite, Init init)
-{
-    if (!init(sprite))
-    {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 Sprite* Sprite::create()
 {
     Sprite* sprite = new Sprite();
-    return make(sprite, [](Sprite* s) { return s->init(); });
+    return autoreleasedOrNull(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file)
@@ -54,7 +42,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
     if (!texture)
         return nullptr;
     Sprite* sprite = new Sprite();
-    return make(sprite, [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -62,7 +50,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
     if (!frame)
         return nullptr;
     Sprite* sprite = new Sprite();
-    return make(sprite, [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return autoreleasedOrNull(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)

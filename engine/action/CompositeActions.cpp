@@ -1,10 +1,26 @@
-#include "engine/action/Sequence.h"
+#include "engine/action/CompositeActions.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace engine
 {
+
+DelayTime* DelayTime::create(float duration)
+{
+    auto* delay = new DelayTime();
+    return autoreleasedOrNull(delay, delay->initWithDuration(duration));
+}
+
+DelayTime* DelayTime::clone() const
+{
+    return create(_duration);
+}
+
+DelayTime* DelayTime::reverse() const
+{
+    return create(_duration);
+}
 
 static constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -141,6 +157,123 @@ void Sequence::update(float t)
         startPart(index, target);
         part->update(index > 0 ? std::max(0.f, local) : local);
     }
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    auto* spawn = new Spawn();
+    return autoreleasedOrNull(spawn, spawn->init(actions));
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
+{
+    float longest = 0.f;
+    for (FiniteTimeAction* action : actions)
+    {
+        if (!action)
+            return false;
+        longest = std::max(longest, action->getDuration());
+    }
+    for (FiniteTimeAction* action : actions)
+    {
+        if (action->getDuration() < longest)
+            _actions.emplace_back(
+                Sequence::create(action, DelayTime::create(longest - action->getDuration())));
+        else
+            _actions.emplace_back(action);
+    }
+    return initWithDuration(longest);
+}
+
+Spawn* Spawn::clone() const
+{
+    return create(cloneAll(_actions));
+}
+
+Spawn* Spawn::reverse() const
+{
+    std::vector<FiniteTimeAction*> parts;
+    for (const auto& action : _actions)
+    {
+        FiniteTimeAction* reversed = action->reverse();
+        if (!reversed)
+            return nullptr;
+        parts.push_back(reversed);
+    }
+    return create(parts);
+}
+
+void Spawn::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    for (const auto& action : _actions)
+        action->startWithTarget(target);
+}
+
+void Spawn::stop()
+{
+    if (holdStop())
+        return;
+    for (const auto& action : _actions)
+        action->stop();
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t)
+{
+    if (!_target)
+        return;
+    StopGuard guard(*this);
+    for (const auto& action : _actions)
+        action->update(t);
+}
+
+TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action)
+{
+    auto* targeted = new TargetedAction();
+    return autoreleasedOrNull(targeted, targeted->init(target, action));
+}
+
+bool TargetedAction::init(Node* target, FiniteTimeAction* action)
+{
+    if (!target || !action)
+        return false;
+    _forcedTarget = target;
+    _inner = action;
+    return initWithDuration(action->getDuration());
+}
+
+TargetedAction* TargetedAction::clone() const
+{
+    return create(_forcedTarget.get(), _inner->clone());
+}
+
+TargetedAction* TargetedAction::reverse() const
+{
+    FiniteTimeAction* reversed = _inner->reverse();
+    return reversed ? create(_forcedTarget.get(), reversed) : nullptr;
+}
+
+void TargetedAction::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _inner->startWithTarget(_forcedTarget.get());
+}
+
+void TargetedAction::stop()
+{
+    if (holdStop())
+        return;
+    _inner->stop();
+    ActionInterval::stop();
+}
+
+void TargetedAction::update(float t)
+{
+    if (!_target)
+        return;
+    StopGuard guard(*this);
+    _inner->update(t);
 }
 
 }  // namespace engine
