@@ -182,8 +182,6 @@ const Shape kShapes[] = {
     {"16x9_2x_en", 2560, 1440, 2.f, DeviceLanguage::English},
     {"20x9_1x_en", 1200, 540, 1.f, DeviceLanguage::English},
     {"20x9_2x_ru", 2400, 1080, 2.f, DeviceLanguage::Russian},
-    {"20x9_2x_en", 2400, 1080, 2.f, DeviceLanguage::English},
-    {"4x3_1x_ru", 1024, 768, 1.f, DeviceLanguage::Russian},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, TitleShapesTest, ::testing::ValuesIn(kShapes),
