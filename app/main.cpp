@@ -48,7 +48,7 @@ void printHelp()
         "  --frames N          stop after N frames of 1/60 s\n"
         "  --screenshot FILE   render the first screen to a PNG file and exit\n"
         "  --resources DIR     the resource folder (default: the build's resources/)\n"
-        "  --writable DIR      where the player record and the log are kept\n"
+        "  --writable DIR      where the player record is kept (headless runs without it use a scratch folder)\n"
         "  --seed N            seed of the random generator (default: the current time)\n"
         "  --fullscreen        start in full screen\n"
         "  --size WxH          the window's size in pixels (default 1366x768), e.g. 2400x1080 for a phone\n"
@@ -119,6 +119,16 @@ int main(int argc, char** argv)
     bool headless = backend->isHeadless();
     if (headless && wantWindow)
         engine::log("game: no display available: running headless (see --help)");
+    if (headless && options.writable.empty())
+    {
+        // A demo run must not leave a player record in the user's home.
+        char scratch[] = "/tmp/td_game_XXXXXX";
+        if (mkdtemp(scratch))
+        {
+            engine::FileUtils::getInstance()->setWritablePath(std::string(scratch) + "/");
+            engine::log("game: headless run: the player record goes to the scratch folder [%s]", scratch);
+        }
+    }
     engine::Director::getInstance()->setBackend(std::move(backend));
 
     AppDelegate app;
