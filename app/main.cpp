@@ -112,7 +112,8 @@ bool checkResourceFolder(const std::string& folder)
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
     {
-        std::fprintf(stderr, "game: the resource folder [%s] does not exist; see --resources\n", folder.c_str());
+        std::fprintf(stderr, "game: the resource folder [%s] does not exist; see --resources\n",
+                     folder.c_str());
         return false;
     }
     if (!std::filesystem::is_directory(std::filesystem::path(folder) / "ini", error))

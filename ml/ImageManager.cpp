@@ -27,8 +27,9 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
     {
         if (_frames.count(prefix + name) != 0)
         {
-            engine::log("ImageManager: frame [%s] of [%s] is already loaded from another sheet; the first is kept",
-                        (prefix + name).c_str(), sheet.c_str());
+            engine::log(
+                "ImageManager: frame [%s] of [%s] is already loaded from another sheet; the first is kept",
+                (prefix + name).c_str(), sheet.c_str());
             continue;
         }
         _frames[prefix + name] = frame.get();
@@ -93,7 +94,8 @@ IntrusivePtr<engine::Sprite> ImageManager::sprite(const std::string& name)
         frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create(name);
     if (!result)
     {
-        engine::log("ImageManager: no sprite frame or image [%s]; a placeholder is shown instead", name.c_str());
+        engine::log("ImageManager: no sprite frame or image [%s]; a placeholder is shown instead",
+                    name.c_str());
         result = engine::Sprite::createWithTexture(engine::placeholderTexture());
     }
     return result;

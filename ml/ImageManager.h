@@ -15,7 +15,8 @@ class ImageManager : public Singlton<ImageManager>
 {
 public:
     // Registers every frame of the sheet under key + "::" + frame (the key defaults to the sheet); a
-    // sheet already loaded is not loaded again, a frame name already taken keeps its first frame (logged). The frames never reach the engine's shared frame cache.
+    // sheet already loaded is not loaded again, a frame name already taken keeps its first frame (logged).
+    // The frames never reach the engine's shared frame cache.
     void load_plist(const std::string& sheet, const std::string& key = "");
     // Forgets the frames of the key and the record of their sheet's texture.
     void unload_plist(const std::string& key);

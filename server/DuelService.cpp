@@ -212,7 +212,8 @@ std::string DuelService::synchronize(int64_t player, const SyncRequest& request)
         return wrongGame("/synchronize.php", player);
     SyncReply reply = room->synchronize(side, request.board ? &*request.board : nullptr, _clock.nowMs());
     settle(*room);
-    if (reply.gameData.empty() && holdForNews(lock, *room, [room = room, side = side] { return room->hasSyncNews(side); }))
+    if (reply.gameData.empty() &&
+        holdForNews(lock, *room, [room = room, side = side] { return room->hasSyncNews(side); }))
         reply = room->synchronize(side, nullptr, _clock.nowMs());
     lock.unlock();
     return Answer(kOk).text("game_data", reply.gameData).text("outcome", reply.outcome).finish();

@@ -71,7 +71,8 @@ void RecordFile::load(pugi::xml_document& doc)
 {
     doc.reset();
     std::error_code error;
-    _absentAtLoad = std::filesystem::symlink_status(_path, error).type() == std::filesystem::file_type::not_found;
+    _absentAtLoad =
+        std::filesystem::symlink_status(_path, error).type() == std::filesystem::file_type::not_found;
     if (_absentAtLoad)
         return;
     std::string text;
@@ -149,7 +150,8 @@ bool RecordFile::save(const pugi::xml_document& doc)
         return false;
     }
     std::error_code error;
-    if (_absentAtLoad && std::filesystem::symlink_status(_path, error).type() != std::filesystem::file_type::not_found)
+    if (_absentAtLoad &&
+        std::filesystem::symlink_status(_path, error).type() != std::filesystem::file_type::not_found)
     {
         engine::log("UserData: a record [%s] appeared after the start and was never read; not saving over it",
                     _path.c_str());

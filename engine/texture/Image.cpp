@@ -25,7 +25,8 @@ static uint32_t readBigEndian16(const uint8_t* p)
 
 static bool validDimensions(uint32_t width, uint32_t height)
 {
-    return width > 0 && height > 0 && width <= uint32_t(Image::kMaxDimension) && height <= uint32_t(Image::kMaxDimension);
+    return width > 0 && height > 0 && width <= uint32_t(Image::kMaxDimension) &&
+           height <= uint32_t(Image::kMaxDimension);
 }
 
 bool Image::readPngHeader(const uint8_t* data, size_t size)
@@ -140,14 +141,15 @@ static bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, 
     if (decoder == nullptr)
         return false;
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    bool ok = size <= ULONG_MAX &&
-              tjDecompressHeader3(decoder, data, (unsigned long)size, &w, &h, &subsampling, &colourspace) == 0 &&
-              w == width && h == height;
+    bool ok =
+        size <= ULONG_MAX &&
+        tjDecompressHeader3(decoder, data, (unsigned long)size, &w, &h, &subsampling, &colourspace) == 0 &&
+        w == width && h == height;
     if (ok)
     {
         out.resize(size_t(width) * size_t(height) * 4);
-        ok = tjDecompress2(decoder, data, (unsigned long)size, out.data(), width, width * 4, height, TJPF_RGBA,
-                           TJFLAG_STOPONWARNING) == 0;
+        ok = tjDecompress2(decoder, data, (unsigned long)size, out.data(), width, width * 4, height,
+                           TJPF_RGBA, TJFLAG_STOPONWARNING) == 0;
     }
     tjDestroy(decoder);
     return ok;
@@ -242,8 +244,8 @@ static bool writeJpeg(const std::string& fullPath, const uint8_t* rgba, int widt
         return false;
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    bool ok = tjCompress2(encoder, rgba, width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90,
-                          0) == 0;
+    bool ok =
+        tjCompress2(encoder, rgba, width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90, 0) == 0;
     tjDestroy(encoder);
     if (ok)
     {

@@ -36,7 +36,8 @@ TEST(GameProgram, ARecordInARelativeWritableFolderIsReadAndKept)
 {
     td::test::ScratchResources folder("game_program");
     folder.write("w/xmlfile_pugi.xml", kRecord);
-    auto [status, output] = runGame(folder.path(), "--writable w --resources '" + std::string(TD_RESOURCES) + "'");
+    auto [status, output] =
+        runGame(folder.path(), "--writable w --resources '" + std::string(TD_RESOURCES) + "'");
     EXPECT_EQ(status, 0) << output;
     std::string saved = td::test::ScratchResources::read(folder.path("w/xmlfile_pugi.xml"));
     EXPECT_NE(saved.find("<level_passed value=\"4\" />"), std::string::npos) << saved;
@@ -46,7 +47,8 @@ TEST(GameProgram, ARecordInARelativeWritableFolderIsReadAndKept)
 TEST(GameProgram, ARelativeResourceFolderLoads)
 {
     td::test::ScratchResources folder("game_program");
-    auto [status, output] = runGame(TD_SOURCE_ROOT, "--resources resources --writable '" + folder.path("w") + "'");
+    auto [status, output] =
+        runGame(TD_SOURCE_ROOT, "--resources resources --writable '" + folder.path("w") + "'");
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("cannot load"), std::string::npos) << output;
     EXPECT_NE(output.find("running scene [MainGS]"), std::string::npos) << output;

@@ -131,8 +131,9 @@ TEST_F(TextureCacheTest, AFileThatBreaksAfterLoadingFailsToDecodeOnceAndShowsThe
     EXPECT_EQ(*pixels, engine::placeholderPixels(8, 8));
     texture->releasePixels();
     EXPECT_EQ(texture->getPixels(), pixels) << "kept, not decoded again";
-    EXPECT_EQ(log.count("Texture2D: cannot decode image [" + path("a.png") + "]; a placeholder is drawn instead"),
-              1u);
+    EXPECT_EQ(
+        log.count("Texture2D: cannot decode image [" + path("a.png") + "]; a placeholder is drawn instead"),
+        1u);
 }
 
 TEST_F(TextureCacheTest, GeneratedImagesAreCachedUnderTheirKey)

@@ -24,7 +24,8 @@ namespace
 // A small PNG that the inputs' pages and sheets may name ("page.png", "fuzz.png").
 const std::vector<uint8_t>& smallPng()
 {
-    static const std::vector<uint8_t> bytes = [] {
+    static const std::vector<uint8_t> bytes = []
+    {
         std::vector<uint8_t> rgba(16 * 16 * 4, 200);
         std::string path = FuzzWorld::get().scratch() + "small.png";
         engine::Image::writeImageFile(path, rgba.data(), 16, 16);
@@ -75,8 +76,8 @@ int bitmapFont(const uint8_t* data, size_t size)
     world.write("res/fonts/fuzz.fnt", data, size);
     writeSmallPng("res/fonts/page.png");
     engine::FontCache::resetInstance();
-    engine::Label* label = engine::Label::createWithBMFont("fonts/fuzz.fnt", "Fuzz 0123 \xc3\xa4\xe2\x82\xac\nline two",
-                                                           engine::TextHAlignment::CENTER, 120.f);
+    engine::Label* label = engine::Label::createWithBMFont(
+        "fonts/fuzz.fnt", "Fuzz 0123 \xc3\xa4\xe2\x82\xac\nline two", engine::TextHAlignment::CENTER, 120.f);
     if (label)
     {
         scene->addChild(label);

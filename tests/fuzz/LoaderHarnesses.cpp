@@ -21,7 +21,8 @@ namespace
 // until repeats are bounded per frame.
 bool mayRun(const uint8_t* data, size_t size)
 {
-    return std::string_view(reinterpret_cast<const char*>(data), size).find("Repeat") == std::string_view::npos;
+    return std::string_view(reinterpret_cast<const char*>(data), size).find("Repeat") ==
+           std::string_view::npos;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ std::string readAll(const std::string& path)
 
 void loadConfiguration()
 {
-    static const bool loaded = [] {
+    static const bool loaded = []
+    {
         AppDelegate app;
         app.applyConfigurations();
         app.loadXmlValues();

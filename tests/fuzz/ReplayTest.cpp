@@ -49,7 +49,8 @@ TEST_P(FuzzReplay, SeedsAndFoundInputsPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplay, ::testing::ValuesIn(harnesses()),
-                         [](const ::testing::TestParamInfo<NamedHarness>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NamedHarness>& info)
+                         { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace td::fuzz

@@ -55,9 +55,9 @@ int serverForm(const uint8_t* data, size_t size)
 // The first byte picks the path; the rest is the body.
 int serverRequest(const uint8_t* data, size_t size)
 {
-    static const char* const kPaths[] = {"/login.php",          "/findopponent.php", "/synchronize.php",
-                                         "/statistic.php",      "/loadingreport.php", "/gamefinish.php",
-                                         "/file.php",           "/unknown.php"};
+    static const char* const kPaths[] = {"/login.php",     "/findopponent.php",  "/synchronize.php",
+                                         "/statistic.php", "/loadingreport.php", "/gamefinish.php",
+                                         "/file.php",      "/unknown.php"};
     if (size == 0)
         return 0;
     duel::BoardStateCheck boards(anyName());
