@@ -1,6 +1,10 @@
-// td_sheetpack SHEET.plist IMAGE.png...: packs the images into SHEET.png and describes them in
-// SHEET.plist; each frame is named after its image file ("button_normal.png").
+// td_sheetpack SHEET.plist [--max-side N] [--part PART.plist PREFIX[,PREFIX...]]... IMAGE.png...: packs the
+// images into SHEET.png (at most N pixels a side, 4096 by default) and describes them in SHEET.plist; each
+// frame is named after its image file ("button_normal.png"). Each part is one more property list beside
+// SHEET.plist on the same texture, holding the frames whose names begin with one of its prefixes, so that
+// it loads under a key of its own and still draws in the same batch.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,13 +31,35 @@ bool isPlainName(const std::string& name)
     return !name.empty();
 }
 
+struct Part
+{
+    std::string plist;
+    std::vector<std::string> prefixes;
+};
+
+std::vector<std::string> splitCommas(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(text.substr(start, comma - start));
+    items.push_back(text.substr(start));
+    return items;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist IMAGE.png...\n");
+        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist [--max-side N] [--part PART.plist PREFIX,...]... IMAGE.png...\n");
         return 2;
     }
     std::string plist = argv[1];
@@ -43,8 +69,27 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string texturePath = plist.substr(0, plist.size() - 6) + ".png";
+    std::vector<Part> parts;
+    int maxSide = kMaxSide;
+    int first = 2;
+    for (;;)
+    {
+        std::string option = first < argc ? argv[first] : "";
+        if (option == "--part" && first + 2 < argc)
+        {
+            parts.push_back({folderOf(plist) + baseName(argv[first + 1]), splitCommas(argv[first + 2])});
+            first += 3;
+        }
+        else if (option == "--max-side" && first + 1 < argc && std::atoi(argv[first + 1]) > 0)
+        {
+            maxSide = std::atoi(argv[first + 1]);
+            first += 2;
+        }
+        else
+            break;
+    }
     art::SpriteSheet sheet;
-    for (int i = 2; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
     {
         std::string name = baseName(argv[i]);
         if (!isPlainName(name))
@@ -63,7 +108,7 @@ int main(int argc, char** argv)
         sheet.add(name, image);
     }
     std::string error;
-    if (!sheet.pack(kPadding, kMaxSide, error))
+    if (!sheet.pack(kPadding, maxSide, error))
     {
         std::fprintf(stderr, "td_sheetpack: %s: %s\n", plist.c_str(), error.c_str());
         return 1;
@@ -74,6 +119,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "td_sheetpack: cannot write %s\n", plist.c_str());
         return 1;
     }
+    for (const Part& part : parts)
+        if (!art::writeTextFile(part.plist, sheet.plistText(baseName(texturePath), part.prefixes)))
+        {
+            std::fprintf(stderr, "td_sheetpack: cannot write %s\n", part.plist.c_str());
+            return 1;
+        }
     std::printf("%s: %zu frames on %dx%d\n", plist.c_str(), sheet.frames().size(), sheet.texture().width(),
                 sheet.texture().height());
     return 0;
