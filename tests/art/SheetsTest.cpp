@@ -26,6 +26,8 @@ struct SheetCase
     std::vector<std::string> frames;
     // Empty: the texture beside the list, named like it; a part of another sheet names that one's.
     std::string texture;
+    // Also made at twice the pixels (the battle's units are not: see art/sheets/units/sheet.conf).
+    bool doubled;
 };
 
 std::ostream& operator<<(std::ostream& out, const SheetCase& sheet)
@@ -59,19 +61,21 @@ const SheetCase kSheets[] = {
       "loading_frame.png",
       "loading_fill.png",
       "spinner.png"},
-     ""},
-    {"images/title/title.plist", {"logo.png", "cloud1.png", "cloud2.png"}, ""},
-    {"images/gamescene/units.plist", battleUnitFrames(), ""},
-    {"images/gamescene/splash.plist", effectFrames("splash"), "units.png"},
-    {"images/gamescene/fire2.plist", effectFrames("fire2"), "units.png"},
-    {"images/gamescene/electro.plist", effectFrames("electro"), "units.png"},
-    {"images/gamescene/lighting.plist", effectFrames("lighting"), "units.png"},
-    {"images/gamescene/healing.blue.plist", effectFrames("healing.blue"), "units.png"},
-    {"images/gamescene/healing.red.plist", effectFrames("healing.red"), "units.png"},
+     "",
+     true},
+    {"images/title/title.plist", {"logo.png", "cloud1.png", "cloud2.png"}, "", true},
+    {"images/gamescene/units.plist", battleUnitFrames(), "", false},
+    {"images/gamescene/splash.plist", effectFrames("splash"), "units.png", false},
+    {"images/gamescene/fire2.plist", effectFrames("fire2"), "units.png", false},
+    {"images/gamescene/electro.plist", effectFrames("electro"), "units.png", false},
+    {"images/gamescene/lighting.plist", effectFrames("lighting"), "units.png", false},
+    {"images/gamescene/healing.blue.plist", effectFrames("healing.blue"), "units.png", false},
+    {"images/gamescene/healing.red.plist", effectFrames("healing.red"), "units.png", false},
     {"images/gamescene/interface.plist",
      {"tower_place.png", "tower_place_locked.png", "star_full.png", "star_empty.png", "coin.png",
       "life.png"},
-     ""},
+     "",
+     true},
 };
 
 class SheetsTest : public ::testing::TestWithParam<SheetCase>
@@ -111,6 +115,24 @@ TEST_P(SheetsTest, NamesItsTextureBesideItInFormat2)
     engine::Size declared;
     ASSERT_TRUE(engine::SpriteSheetParser::parseSize(meta["size"].asString(), declared));
     EXPECT_EQ(declared, *size);
+}
+
+// The same sheet at twice the pixels beside it, which the one property list describes in 1x pixels
+// (or none, for a sheet made at 1x only).
+TEST_P(SheetsTest, HasATextureOfTwiceThePixelsBesideIt)
+{
+    std::string stem = texturePath().substr(0, texturePath().size() - 4);
+    auto single = imageSize(texturePath());
+    auto doubled = imageSize(stem + "@2x.png");
+    if (!GetParam().doubled)
+    {
+        // A sheet made at 1x only leaves no texture of another size behind to be taken for it.
+        EXPECT_FALSE(doubled) << stem;
+        return;
+    }
+    ASSERT_TRUE(single && doubled) << stem;
+    EXPECT_EQ(doubled->width, single->width * 2);
+    EXPECT_EQ(doubled->height, single->height * 2);
 }
 
 TEST_P(SheetsTest, HoldsExactlyTheFramesTheScreensName)
@@ -221,7 +243,7 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         float width, height;
     };
     const ImageCase images[] = {
-        {"images/title/background.png", 1366, 768},
+        {"images/title/background.png", 1792, 768},
         {"images/maps/map1.jpg", 1704, 960},
         {"images/maps/map2.jpg", 1704, 960},
         {"images/maps/map3.jpg", 1704, 960},

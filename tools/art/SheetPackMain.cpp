@@ -1,8 +1,10 @@
-// td_sheetpack SHEET.plist [--max-side N] [--part PART.plist PREFIX[,PREFIX...]]... IMAGE.png...: packs the
-// images into SHEET.png (at most N pixels a side, 4096 by default) and describes them in SHEET.plist; each
-// frame is named after its image file ("button_normal.png"). Each part is one more property list beside
-// SHEET.plist on the same texture, holding the frames whose names begin with one of its prefixes, so that
-// it loads under a key of its own and still draws in the same batch.
+// td_sheetpack SHEET.plist [--double DIR] [--max-side N] [--part PART.plist PREFIX[,PREFIX...]]... IMAGE.png...:
+// packs the images into SHEET.png (at most N pixels a side, 4096 by default) and describes them in
+// SHEET.plist; each frame is named after its image file ("button_normal.png"). With --double, DIR holds a
+// double-size rendering of every image under the same name, and SHEET@2x.png is the same sheet at twice
+// the pixels. Each part is one more property list beside SHEET.plist on the same texture, holding the
+// frames whose names begin with one of its prefixes, so that it loads under a key of its own and still
+// draws in the same batch.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,7 +61,9 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist [--max-side N] [--part PART.plist PREFIX,...]... IMAGE.png...\n");
+        std::fprintf(stderr,
+                     "usage: td_sheetpack SHEET.plist [--double DIR] [--max-side N] [--part PART.plist PREFIX,...]... "
+                     "IMAGE.png...\n");
         return 2;
     }
     std::string plist = argv[1];
@@ -68,14 +72,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "td_sheetpack: the sheet '%s' must end in .plist\n", plist.c_str());
         return 2;
     }
-    std::string texturePath = plist.substr(0, plist.size() - 6) + ".png";
+    const std::string stem = plist.substr(0, plist.size() - 6);
+    std::string texturePath = stem + ".png";
+    int first = 2;
+    std::string doubles;
     std::vector<Part> parts;
     int maxSide = kMaxSide;
-    int first = 2;
     for (;;)
     {
         std::string option = first < argc ? argv[first] : "";
-        if (option == "--part" && first + 2 < argc)
+        if (option == "--double" && first + 1 < argc)
+        {
+            doubles = argv[first + 1];
+            first += 2;
+        }
+        else if (option == "--part" && first + 2 < argc)
         {
             parts.push_back({folderOf(plist) + baseName(argv[first + 1]), splitCommas(argv[first + 2])});
             first += 3;
@@ -98,14 +109,20 @@ int main(int argc, char** argv)
                          name.c_str());
             return 1;
         }
-        art::RgbaImage image;
+        art::RgbaImage image, doubled;
         std::string error;
-        if (!image.load(argv[i], error))
+        if (!image.load(argv[i], error) || (!doubles.empty() && !doubled.load(doubles + "/" + name, error)))
         {
             std::fprintf(stderr, "td_sheetpack: %s\n", error.c_str());
             return 1;
         }
-        sheet.add(name, image);
+        if (doubles.empty())
+            sheet.add(name, image);
+        else if (!sheet.add(name, image, doubled, error))
+        {
+            std::fprintf(stderr, "td_sheetpack: %s\n", error.c_str());
+            return 1;
+        }
     }
     std::string error;
     if (!sheet.pack(kPadding, maxSide, error))
@@ -114,6 +131,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!sheet.texture().savePng(texturePath) ||
+        (!doubles.empty() && !sheet.doubleTexture().savePng(stem + "@2x.png")) ||
         !art::writeTextFile(plist, sheet.plistText(baseName(texturePath))))
     {
         std::fprintf(stderr, "td_sheetpack: cannot write %s\n", plist.c_str());
