@@ -149,4 +149,34 @@ Names battleUnitFrames()
     return names;
 }
 
+Names battleInterfaceFrames()
+{
+    Names names = {"tower_place.png", "tower_place_locked.png", "star_full.png", "star_empty.png", "coin.png",
+                   "life.png", "gear.png", "wave.png", "counter_plate.png", "icon_pause.png", "speed_button_x1.png",
+                   "speed_button_x2.png", "empty_touch.png", "icon_x.png", "wave_icon.png", "wave_icon_sky.png",
+                   "wave_icon_ring.png", "wave_arrow.png", "hero_progressbar1.png", "hero_progressbar2.png",
+                   "box_panel.png", "box_button.png", "item_bonus_bomb.png", "item_bonus_freeze.png",
+                   "item_bonus_medkit.png", "item_count.png", "menu_confirm.png", "menu_confirm_un.png",
+                   "menu_upgrade.png", "menu_upgrade_un.png", "menu_sell.png", "menu_dig.png", "menu_dig_un.png",
+                   "menu_lock.png", "price_plate.png"};
+    // Skill buttons: the air strike and the paratroopers as the interface names them, then the hero skills.
+    for (const char* skill : {"button_desant_1", "button_desant_2"})
+        for (const char* part : {"", "_1", "_3"})
+            names.push_back(std::string(skill) + part + ".png");
+    for (const char* stem : {"button_mine_", "button_rally_", "button_volley_", "hero_knight_", "hero_ranger_"})
+        numbered(names, stem, 3, 1);
+    for (const char* tower : {"machinegun", "cannon", "tesla"})
+        for (const char* part : {"", "_un"})
+            names.push_back(std::string("menu_") + tower + part + ".png");
+    return names;
+}
+
+Names skillFlashFrames()
+{
+    Names names;
+    for (const char* skill : {"airstike_animation1", "airstike_animation2", "mine", "rally", "volley"})
+        numbered(names, std::string("button_") + skill + "_", 17, 4);
+    return names;
+}
+
 }  // namespace td::test

@@ -71,11 +71,8 @@ const SheetCase kSheets[] = {
     {"images/gamescene/lighting.plist", effectFrames("lighting"), "units.png", false},
     {"images/gamescene/healing.blue.plist", effectFrames("healing.blue"), "units.png", false},
     {"images/gamescene/healing.red.plist", effectFrames("healing.red"), "units.png", false},
-    {"images/gamescene/interface.plist",
-     {"tower_place.png", "tower_place_locked.png", "star_full.png", "star_empty.png", "coin.png",
-      "life.png"},
-     "",
-     true},
+    {"images/gamescene/interface.plist", battleInterfaceFrames(), "", true},
+    {"images/gamescene/buttoln_skills.plist", skillFlashFrames(), "", true},
 };
 
 class SheetsTest : public ::testing::TestWithParam<SheetCase>
@@ -260,6 +257,14 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         {"images/effects/ice1.png", 40, 32},
         {"images/effects/ice2.png", 40, 32},
         {"images/effects/ice3.png", 40, 32},
+        {"images/gamescene/icon_pause.png", 100, 100},
+        {"images/gamescene/speed_button_x2.png", 100, 100},
+        {"images/gamescene/button_desant_1_3.png", 112, 112},
+        {"images/gamescene/button_mine_1.png", 112, 112},
+        {"images/gamescene/hero_knight_2.png", 112, 112},
+        {"images/gamescene/hero_progressbar2.png", 84, 16},
+        {"images/gamescene/empty_touch.png", 64, 64},
+        {"images/gamescene/menucreatetower/menu_lock2.png", 96, 96},
     };
     for (const ImageCase& image : images)
     {
