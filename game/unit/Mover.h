@@ -13,7 +13,8 @@ class Mover
 {
 public:
     // Told after every position change; the direction passed is always (0, 0).
-    using OnChangePosition = std::function<void(const engine::Point& position, const engine::Point& direction)>;
+    using OnChangePosition =
+        std::function<void(const engine::Point& position, const engine::Point& direction)>;
     using OnFinish = std::function<void()>;
 
     virtual ~Mover() = default;

@@ -63,10 +63,12 @@ TEST(MoverTest, AnnouncesEveryPositionAndFinishesOnceAtTheEnd)
     Mover mover;
     std::vector<Point> positions;
     int finished = 0;
-    mover.setOnChangePosition([&](const Point& position, const Point& direction) {
-        positions.push_back(position);
-        EXPECT_EQ(direction, Point());
-    });
+    mover.setOnChangePosition(
+        [&](const Point& position, const Point& direction)
+        {
+            positions.push_back(position);
+            EXPECT_EQ(direction, Point());
+        });
     mover.setOnFinish([&] { ++finished; });
     mover.setVelocity(10);
     mover.setRoute({{0, 0}, {20, 0}});
@@ -187,8 +189,12 @@ TEST(MoverTest, LoadsAnglesAndThresoldAndLogsBadValues)
     };
     const Case cases[] = {
         {R"(<mover><params><allowangles value="0,90,180,270"/><thresold value="45.7"/></params></mover>)",
-         {0, 90, 180, 270}, 45, nullptr},
-        {R"(<mover><params><allowangles value="0,-90,east,180"/></params></mover>)", {0, 180}, 9,
+         {0, 90, 180, 270},
+         45,
+         nullptr},
+        {R"(<mover><params><allowangles value="0,-90,east,180"/></params></mover>)",
+         {0, 180},
+         9,
          "allowed angle [-90]"},
         {R"(<mover><params><thresold value="-3"/></params></mover>)", {1, 2}, 0, "thresold [-3] is below 0"},
         {R"(<mover><params><thresold value="wide"/></params></mover>)", {1, 2}, 9, "thresold [wide]"},
