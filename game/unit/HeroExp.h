@@ -17,9 +17,9 @@ class HeroExp : public Singlton<HeroExp>
 {
 public:
     // Skill levels per hero.
-    static const unsigned kSkillCount = 5;
+    static constexpr unsigned kSkillCount = 5;
     // The hero room raises a skill level up to this.
-    static const unsigned kMaxSkillLevel = 3;
+    static constexpr unsigned kMaxSkillLevel = 3;
     // The most experience a hero can have.
     static constexpr float kMaxExp = 10E+10;
 
