@@ -34,7 +34,7 @@ float clampVolume(float volume)
 }
 }  // namespace
 
-struct AudioEngine::State
+struct AudioEngine::State : SchedulerTarget
 {
     std::unique_ptr<AudioBackend> backend;
     std::map<int, Sound> sounds;
@@ -66,7 +66,7 @@ void AudioEngine::ensureUpdating()
     if (!director)
         return;
     Scheduler* scheduler = director->getScheduler();
-    const void* target = &state();
+    const SchedulerTarget* target = &state();
     if (scheduler->isUpdateScheduled(target))
         return;
     // Sounds play in real time: the fast battle mode's time scale does not shorten them.

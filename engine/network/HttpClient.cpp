@@ -22,7 +22,7 @@ struct HttpClient::Job
 };
 
 static HttpClient* s_instance = nullptr;
-static const char s_dispatchTarget = 0;
+static const SchedulerTarget s_dispatchTarget;
 
 HttpClient* HttpClient::getInstance()
 {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scheduler/SchedulerTarget.h"
 
 namespace engine
 {
@@ -18,7 +19,7 @@ class ActionManager;
 class EventDispatcher;
 class NodeVisitor;
 
-class Node : public Ref
+class Node : public Ref, public SchedulerTarget
 {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -235,6 +236,11 @@ protected:
     mutable AffineTransform _transform;
     int _updatePriority = 0;
     bool _updateScheduled = false;
+
+private:
+    friend class ActionManager;
+    // This node's entry in the action manager, checked before use.
+    uint32_t _actionSlot = UINT32_MAX;
 };
 
 }  // namespace engine
