@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -42,6 +43,7 @@ Director::Director()
       _eventDispatcher(std::make_unique<EventDispatcher>()),
       _backend(std::make_unique<HeadlessBackend>())
 {
+    setClock(nullptr);
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, INT_MIN, false);
 }
@@ -179,10 +181,29 @@ void Director::mainLoop(float dt)
     AutoreleasePool::shared().clear();
 }
 
+void Director::setClock(Clock clock)
+{
+    if (!clock)
+        clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    _clock = std::move(clock);
+    _lastFrameTime = -1.0;
+}
+
+void Director::mainLoopRealTime()
+{
+    double now = _clock();
+    double dt = _lastFrameTime < 0.0 ? _animationInterval : std::clamp(now - _lastFrameTime, 0.0, _maxFrameTime);
+    _lastFrameTime = now;
+    mainLoop(static_cast<float>(dt));
+}
+
 void Director::run(long maxFrames, bool realTime)
 {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    _lastFrameTime = -1.0;
     for (long frame = 0; !_ending && (maxFrames <= 0 || frame < maxFrames); ++frame)
     {
         if (!_animating)
@@ -192,18 +213,21 @@ void Director::run(long maxFrames, bool realTime)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             next = Clock::now();
+            _lastFrameTime = -1.0;
             continue;
         }
-        mainLoop(static_cast<float>(_animationInterval));
-        if (realTime)
+        if (!realTime)
         {
-            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_animationInterval));
-            auto now = Clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else
-                next = now;
+            mainLoop(static_cast<float>(_animationInterval));
+            continue;
         }
+        mainLoopRealTime();
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_animationInterval));
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
     }
     // A later run starts afresh; an end() asked for before this run ended it at once.
     _ending = false;
