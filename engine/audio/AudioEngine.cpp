@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -43,7 +44,10 @@ struct AudioEngine::State : SchedulerTarget
     AudioBackend& player()
     {
         if (!backend)
+        {
             backend = std::make_unique<RecordingAudioBackend>();
+            Shutdown::add(this, AudioEngine::end);
+        }
         return *backend;
     }
     Sound* find(int id)
@@ -276,6 +280,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
         stopAll();
     s.sounds.clear();
     s.backend = std::move(backend);
+    if (s.backend)
+        Shutdown::add(&s, end);
 }
 
 AudioBackend* AudioEngine::getBackend()

@@ -9,6 +9,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/HeadlessBackend.h"
+#include "engine/director/Shutdown.h"
 #include "engine/director/View.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/node/Scene.h"
@@ -24,7 +25,7 @@ Director* Director::getInstance()
 {
     if (g_tearingDown)
         return nullptr;
-    if (!g_director)
+    if (!g_director && !Shutdown::isClosed())
         g_director = new Director();
     return g_director;
 }
@@ -51,14 +52,7 @@ Director::Director()
 Director::~Director()
 {
     // Scenes leave while the services still exist; then nodes that die later find no director.
-    if (_runningScene)
-    {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-    }
-    _nextScene.reset();
-    _runningScene.reset();
-    _scenes.clear();
+    endScenes();
     _actionManager->removeAllActions();
     AutoreleasePool::shared().clear();
     g_tearingDown = true;
@@ -68,6 +62,19 @@ Director::~Director()
     _eventDispatcher.reset();
     _scheduler.reset();
     g_tearingDown = false;
+}
+
+void Director::endScenes()
+{
+    if (_runningScene)
+    {
+        RefPtr<Scene> running = _runningScene;
+        running->onExit();
+        running->cleanup();
+    }
+    _nextScene.reset();
+    _runningScene.reset();
+    _scenes.clear();
 }
 
 void Director::runWithScene(Scene* scene)

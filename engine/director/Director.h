@@ -28,10 +28,13 @@ class Backend;
 class Director
 {
 public:
+    // The director; made by the first call, null once Shutdown has begun (nothing is made then).
     static Director* getInstance();
     // Destroys the director with its scenes, timers, actions and listeners; the next getInstance()
     // makes a fresh one.
     static void resetInstance();
+    // The running scene leaves and is cleaned up and the scene stack is emptied; the director stays.
+    void endScenes();
     ~Director();
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
