@@ -26,6 +26,9 @@ public:
         return create(h);
     }
 
+    // The instance if it has been made, else null (makes nothing: for destructors and the shutdown).
+    static T* existing() { return holder().ready.load(std::memory_order_acquire); }
+
     // For tests only: destroys the instance; the next shared() makes a new one and runs onCreate()
     // again. Nobody may keep a reference to the old instance. An engine object is released instead of
     // deleted, so whoever still retains it keeps it alive.

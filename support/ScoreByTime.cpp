@@ -45,7 +45,8 @@ ScoreByTime::~ScoreByTime()
 {
     if (engine::Director* director = engine::Director::getInstance())
         director->getScheduler()->unschedule(kTimerKey, this);
-    ScoreCounter::shared().observer(kMoneyFuelCountdown).remove(getID());
+    if (ScoreCounter* counter = ScoreCounter::existing())
+        counter->observer(kMoneyFuelCountdown).remove(getID());
     writeStamp();
 }
 
