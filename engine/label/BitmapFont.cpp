@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/BitmapFontParser.h"
+#include "engine/texture/ContentScale.h"
 #include "engine/texture/TextureCache.h"
 
 namespace engine
@@ -43,6 +44,11 @@ bool BitmapFont::loadPages()
     for (auto& [codePoint, glyph] : _data.glyphs)
         glyph.page = indexOfId[glyph.page];
     return true;
+}
+
+float BitmapFont::getContentScale() const
+{
+    return ContentScale::ofFile(getPath());
 }
 
 const FontGlyph* BitmapFont::getGlyph(char32_t codePoint)

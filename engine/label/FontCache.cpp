@@ -6,6 +6,7 @@
 #include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/SystemFonts.h"
+#include "engine/texture/ContentScale.h"
 
 namespace engine
 {
@@ -29,7 +30,7 @@ void FontCache::resetInstance()
 
 BitmapFont* FontCache::getBitmapFont(const std::string& file)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ContentScale::pick(file));
     if (fullPath.empty())
     {
         if (firstFailure(file))

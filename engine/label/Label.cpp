@@ -81,9 +81,11 @@ bool Label::setBMFontFilePath(const std::string& file, const Vec2& imageOffset, 
     if (!font)
         return false;
     _bmFontPath = file;
-    _bmImageOffset = imageOffset;
+    // The offset is in design units; the glyph rectangles are in page pixels.
+    _bmImageOffset = imageOffset * font->getContentScale();
     _bmFontSize = fontSize;
-    float scale = fontSize > 0.f && font->getFontSize() > 0.f ? fontSize / font->getFontSize() : 1.f;
+    float scale = fontSize > 0.f && font->getFontSize() > 0.f ? fontSize / font->getFontSize()
+                                                              : 1.f / font->getContentScale();
     useFont(font, FontKind::BITMAP, scale);
     return true;
 }

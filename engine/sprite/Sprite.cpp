@@ -199,8 +199,9 @@ void Sprite::updateQuad()
     _quad.tl.position = Vec2(x1, y2);
     _quad.tr.position = Vec2(x2, y2);
 
-    float wide = _texture ? float(_texture->getPixelsWide()) : 0.f;
-    float high = _texture ? float(_texture->getPixelsHigh()) : 0.f;
+    // The rectangle is in points: a texture of content scale 2 has two pixels for each.
+    float wide = _texture ? _texture->getContentSize().width : 0.f;
+    float high = _texture ? _texture->getContentSize().height : 0.f;
     if (wide <= 0.f || high <= 0.f)
     {
         _quad.bl.texCoord = _quad.br.texCoord = _quad.tl.texCoord = _quad.tr.texCoord = Vec2();

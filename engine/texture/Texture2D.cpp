@@ -1,6 +1,7 @@
 #include "engine/texture/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/texture/ContentScale.h"
 #include "engine/texture/Image.h"
 
 namespace engine
@@ -78,6 +79,7 @@ bool Texture2D::initWithImage(Image& image, const std::string& path)
     _fromFile = image.getFormat() != Image::Format::RAW && !path.empty();
     _pixelsWide = image.getWidth();
     _pixelsHigh = image.getHeight();
+    _contentScale = ContentScale::ofFile(path);
     _hasAlpha = image.hasAlpha();
     _pixelFormat = formatFor(_hasAlpha);
     // File images with alpha are premultiplied when decoded; generated images say what they are.

@@ -45,7 +45,7 @@ protected:
 TEST_P(WindowTimingTest, AWindowPopsInAndShrinksAwayInItsRealDuration)
 {
     const double frame = 1.0 / GetParam();
-    tapNode(&title(), "menu/settings");
+    tapNode(&title(), "block/menu/settings");
     IntrusivePtr<SettingsLayer> settings = topWindowAs<SettingsLayer>();
     ASSERT_TRUE(settings);
     engine::Node* window = getNodeByPath(settings.ptr(), "window");
