@@ -1,6 +1,5 @@
 // Harnesses of the XML loader: a described node added to a running scene, and action texts run on a node.
 #include <string>
-#include <string_view>
 
 #include "engine/action/Action.h"
 #include "engine/node/Node.h"
@@ -14,19 +13,6 @@
 namespace td::fuzz
 {
 
-namespace
-{
-
-// A repeat of a near-zero duration does not yet end its frame; inputs with repeats are built but not run
-// until repeats are bounded per frame.
-bool mayRun(const uint8_t* data, size_t size)
-{
-    return std::string_view(reinterpret_cast<const char*>(data), size).find("Repeat") ==
-           std::string_view::npos;
-}
-
-}  // namespace
-
 int xmlNode(const uint8_t* data, size_t size)
 {
     FuzzWorld& world = FuzzWorld::get();
@@ -34,7 +20,7 @@ int xmlNode(const uint8_t* data, size_t size)
     world.write("res/fuzz.xml", data, size);
     {
         IntrusivePtr<engine::Node> node = xmlLoader::load_node("fuzz.xml");
-        if (node && mayRun(data, size))
+        if (node)
         {
             scene->addChild(node);
             world.step(5);
@@ -52,7 +38,7 @@ int actionText(const uint8_t* data, size_t size)
     {
         IntrusivePtr<engine::Action> action =
             xmlLoader::load_action(std::string(reinterpret_cast<const char*>(data), size));
-        if (action && mayRun(data, size))
+        if (action)
         {
             engine::Node* node = engine::Node::create();
             scene->addChild(node);
