@@ -199,7 +199,9 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         return std::nullopt;
     }
     rapidjson::Document document;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    // Full precision: the relayed text, checked again, reads the same numbers and is written the same.
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseFullPrecisionFlag;
     document.Parse<kFlags>(text.data(), text.size());
     if (document.HasParseError())
     {

@@ -9,6 +9,7 @@ std::string Sessions::open(int64_t playerId, int64_t nowMs)
     std::string token = TokenSource::next();
     if (token.empty())
         return token;
+    std::lock_guard<std::mutex> lock(_mutex);
     auto old = _tokenOf.find(playerId);
     if (old != _tokenOf.end())
         _byToken.erase(old->second);
@@ -20,6 +21,7 @@ std::string Sessions::open(int64_t playerId, int64_t nowMs)
 
 std::optional<int64_t> Sessions::check(const std::string& token, int64_t nowMs)
 {
+    std::lock_guard<std::mutex> lock(_mutex);
     auto it = _byToken.find(token);
     if (it == _byToken.end())
         return std::nullopt;
@@ -29,6 +31,7 @@ std::optional<int64_t> Sessions::check(const std::string& token, int64_t nowMs)
 
 void Sessions::expire(int64_t nowMs, int64_t idleMs)
 {
+    std::lock_guard<std::mutex> lock(_mutex);
     for (auto it = _byToken.begin(); it != _byToken.end();)
     {
         if (nowMs - it->second.lastSeenMs > idleMs)
@@ -46,6 +49,7 @@ void Sessions::expire(int64_t nowMs, int64_t idleMs)
 
 int64_t Sessions::onlineCount(int64_t nowMs, int64_t windowMs)
 {
+    std::lock_guard<std::mutex> lock(_mutex);
     if (!_countStale && nowMs - _countedAtMs < 1000)
         return _onlineCount;
     _onlineCount = 0;

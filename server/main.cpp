@@ -1,6 +1,7 @@
 // duel_server: the duel game server. See server/PROTOCOL.md and the README's "Duel server" section.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <thread>
@@ -12,8 +13,22 @@
 #include "server/NameList.h"
 #include "server/Settings.h"
 #include "server/SqliteStorage.h"
-#include "server/SteadyClock.h"
 #include "server/Sweeper.h"
+#include "server/WallClock.h"
+
+namespace
+{
+// Each connection is a descriptor: take all the system allows.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max)
+    {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,6 +45,7 @@ int main(int argc, char** argv)
         std::fputs(Settings::usage().c_str(), stdout);
         return 0;
     }
+    raiseOpenFileLimit();
 
     // Signals are taken by one thread only, which stops the server.
     sigset_t signals;
@@ -37,6 +53,7 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
 
     SqliteStorage storage;
     if (!storage.open(settings->database))
@@ -48,15 +65,12 @@ int main(int argc, char** argv)
     if (!settings->names.empty() && !names.load(settings->names))
         return 1;
 
-    SteadyClock clock;
+    WallClock clock;
     DuelService service(storage, bots, names, clock, settings->limits);
-    HttpFront front(service, settings->threads);
+    HttpFront front(service, settings->http, settings->threads);
     int port = front.bind(settings->host, settings->port);
     if (port < 0)
-    {
-        log("cannot listen on %s:%d", settings->host.c_str(), settings->port);
         return 1;
-    }
     std::printf("duel_server listening on http://%s:%d/ (database \"%s\")\n", settings->host.c_str(), port,
                 settings->database.c_str());
     std::fflush(stdout);

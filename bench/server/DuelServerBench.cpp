@@ -21,7 +21,7 @@
 #include "server/HttpFront.h"
 #include "server/Log.h"
 #include "server/SqliteStorage.h"
-#include "server/SteadyClock.h"
+#include "server/WallClock.h"
 
 namespace
 {
@@ -270,12 +270,12 @@ int main(int argc, char** argv)
     duel::BotFiles bots;
     bots.load(DUEL_BOTS);
     duel::NameList names;
-    duel::SteadyClock clock;
+    duel::WallClock clock;
     duel::Limits limits;
     limits.holdMs = 0;  // measure the service, not the waiting for news
     duel::DuelService service(storage, bots, names, clock, limits);
     const int clients = options.duels * 2;
-    duel::HttpFront front(service, clients + 8);
+    duel::HttpFront front(service, duel::HttpLimits(), 4);
     int port = front.bind("127.0.0.1", 0);
     if (port < 0)
         return 1;

@@ -114,3 +114,19 @@ TEST(DuelBoardStateCheck, AGivenNameListAdmitsOnlyItsNames)
     EXPECT_TRUE(check.check(replaced(duel::test::boardState(1, 0, 20), "bonus_freeze", "hero1"), problem))
         << problem;
 }
+
+TEST(DuelBoardStateCheck, ARelayedStateCheckedAgainIsTheSameText)
+{
+    NameList names;
+    BoardStateCheck check(names);
+    std::string problem;
+    for (const char* number : {"94.716739693336009509", "18.337781808099297", "11.350486448451354", "0.1", "35.5"})
+    {
+        std::string text = replaced(duel::test::boardState(1, 0, 20), "\"health\":35.5", std::string("\"health\":") + number);
+        std::optional<duel::BoardSnapshot> once = check.check(text, problem);
+        ASSERT_TRUE(once) << problem;
+        std::optional<duel::BoardSnapshot> twice = check.check(once->text, problem);
+        ASSERT_TRUE(twice) << problem;
+        EXPECT_EQ(twice->text, once->text) << number;
+    }
+}

@@ -8,7 +8,7 @@
 #include "server/DuelService.h"
 #include "server/HttpFront.h"
 #include "server/SqliteStorage.h"
-#include "server/SteadyClock.h"
+#include "server/WallClock.h"
 #include "tests/server/DuelClient.h"
 
 namespace duel::test
@@ -31,7 +31,7 @@ public:
     static Limits quickLimits();
 
 private:
-    SteadyClock _clock;
+    WallClock _clock;
     SqliteStorage _storage;
     NameList _names;
     BotFiles _bots;

@@ -8,6 +8,7 @@ Limits testLimits()
 {
     Limits limits;
     limits.holdMs = 0;
+    limits.minPlayMs = 0;
     return limits;
 }
 }  // namespace
