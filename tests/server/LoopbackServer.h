@@ -16,7 +16,7 @@ namespace duel::test
 class LoopbackServer
 {
 public:
-    explicit LoopbackServer(Limits limits = quickLimits());
+    explicit LoopbackServer(Limits limits = quickLimits(), HttpLimits http = {});
     ~LoopbackServer();
 
     int port() const { return _port; }
@@ -26,6 +26,8 @@ public:
     std::pair<int, std::string> post(const std::string& path, const std::string& body,
                                      const std::multimap<std::string, std::string>& headers = {});
     SqliteStorage& storage() { return _storage; }
+    DuelService& service() { return *_service; }
+    HttpFront& front() { return *_front; }
 
     // Answers do not wait for news, so the tests step the exchanges themselves.
     static Limits quickLimits();
