@@ -15,6 +15,7 @@ class BoardStateCheck
 {
 public:
     static constexpr size_t kMaxTextBytes = 128 * 1024;
+    static constexpr size_t kMaxDepth = 8;
 
     explicit BoardStateCheck(const NameList& names) : _names(names) {}
 

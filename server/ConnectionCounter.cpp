@@ -26,16 +26,17 @@ void ConnectionCounter::close(const std::string& address)
 
 bool ConnectionCounter::reserveBody(size_t bytes)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (_bodyBytes + bytes > _limits.bodyBytesInFlight)
-        return false;
-    _bodyBytes += bytes;
+    size_t now = _bodyBytes.load();
+    do
+    {
+        if (now + bytes > _limits.bodyBytesInFlight)
+            return false;
+    } while (!_bodyBytes.compare_exchange_weak(now, now + bytes));
     return true;
 }
 
 void ConnectionCounter::releaseBody(size_t bytes)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
     _bodyBytes -= bytes;
 }
 

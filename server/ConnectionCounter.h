@@ -1,6 +1,7 @@
 #pragma once
 // Open connections in all and per address, and the bytes of request bodies being read: what the front
 // admits is bounded by these.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,6 +35,6 @@ private:
     std::mutex _mutex;
     std::unordered_map<std::string, int64_t> _byAddress;
     int64_t _open = 0;
-    size_t _bodyBytes = 0;
+    std::atomic<size_t> _bodyBytes{0};
 };
 }  // namespace duel

@@ -73,6 +73,11 @@ void HttpConnection::refuse(asio::ip::tcp::socket socket, const std::string& add
                       });
 }
 
+void HttpConnection::begin()
+{
+    asio::post(_socket.get_executor(), [self = shared_from_this()] { self->start(); });
+}
+
 void HttpConnection::start()
 {
     error_code ignored;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 
@@ -31,18 +32,18 @@ public:
         template <typename F>
         void pass(F&& f)
         {
-            std::lock_guard<std::mutex> lock(_mutex);
+            std::shared_lock<std::shared_mutex> lock(_mutex);
             if (_open)
                 f();
         }
         void close()
         {
-            std::lock_guard<std::mutex> lock(_mutex);
+            std::unique_lock<std::shared_mutex> lock(_mutex);
             _open = false;
         }
 
     private:
-        std::mutex _mutex;
+        std::shared_mutex _mutex;
         bool _open = true;
     };
 
@@ -57,7 +58,8 @@ public:
     HttpConnection(boost::asio::ip::tcp::socket socket, Shared& shared, std::string address);
     ~HttpConnection();
 
-    void start();
+    // Starts serving on the connection's own thread.
+    void begin();
     // Answers a connection that is not admitted and closes it.
     static void refuse(boost::asio::ip::tcp::socket socket, const std::string& address, const char* code);
 
@@ -71,6 +73,7 @@ private:
         writing,
     };
 
+    void start();
     void awaitRequest();
     void readHeader();
     void onHeader(boost::beast::error_code ec);

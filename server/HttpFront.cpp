@@ -3,7 +3,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <atomic>
 #include <thread>
@@ -26,19 +25,19 @@ struct HttpFront::Impl
         : limits(limits),
           counter(this->limits),
           shared{service, this->limits, counter, std::make_shared<HttpConnection::Gate>()},
-          threads(threads > 0 ? threads : 1),
-          work(asio::make_work_guard(io)),
-          acceptor(io),
-          retry(io)
+          loops(threads > 0 ? threads : 1),
+          acceptor(loops.front().io),
+          retry(loops.front().io)
     {
     }
 
+    // Each connection stays on one loop (one thread), so its handlers never cross threads.
     void accept()
     {
-        acceptor.async_accept(asio::make_strand(io),
-                              [this](error_code ec, auto stranded)
+        Loop& loop = loops[nextLoop++ % loops.size()];
+        acceptor.async_accept(loop.io,
+                              [this](error_code ec, tcp::socket socket)
                               {
-                                  tcp::socket socket(std::move(stranded));
                                   if (ec == asio::error::operation_aborted || !acceptor.is_open())
                                       return;
                                   if (ec)
@@ -73,18 +72,25 @@ struct HttpFront::Impl
             case ConnectionCounter::Admission::admitted:
                 break;
         }
-        std::make_shared<HttpConnection>(std::move(socket), shared, address)->start();
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), shared, address);
+        connection->begin();
     }
+
+    struct Loop
+    {
+        Loop() : work(asio::make_work_guard(io)) {}
+        asio::io_context io{1};
+        asio::executor_work_guard<asio::io_context::executor_type> work;
+    };
 
     HttpLimits limits;
     ConnectionCounter counter;
     HttpConnection::Shared shared;
-    int threads;
     std::atomic<bool> pausedOnce{false};
     std::atomic<bool> stopped{false};
+    std::atomic<size_t> nextLoop{0};
     // The I/O objects last: destroying them ends every connection while the members above still exist.
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work;
+    std::vector<Loop> loops;
     tcp::acceptor acceptor;
     asio::steady_timer retry;
 };
@@ -133,9 +139,9 @@ bool HttpFront::run()
         return _impl->stopped;
     _impl->accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < _impl->threads; ++i)
-        threads.emplace_back([this] { _impl->io.run(); });
-    _impl->io.run();
+    for (size_t i = 1; i < _impl->loops.size(); ++i)
+        threads.emplace_back([this, i] { _impl->loops[i].io.run(); });
+    _impl->loops.front().io.run();
     for (std::thread& thread : threads)
         thread.join();
     return true;
@@ -144,12 +150,14 @@ bool HttpFront::run()
 void HttpFront::stop()
 {
     _impl->stopped = true;
-    _impl->io.stop();
+    for (Impl::Loop& loop : _impl->loops)
+        loop.io.stop();
 }
 
 void HttpFront::after(int64_t ms, std::function<void()> fn)
 {
-    auto timer = std::make_shared<asio::steady_timer>(_impl->io, std::chrono::milliseconds(ms));
+    Impl::Loop& loop = _impl->loops[_impl->nextLoop++ % _impl->loops.size()];
+    auto timer = std::make_shared<asio::steady_timer>(loop.io, std::chrono::milliseconds(ms));
     timer->async_wait(
         [timer, fn = std::move(fn)](error_code ec)
         {

@@ -5,7 +5,7 @@ namespace duel
 bool LocalRoomStore::create(const GameRoom& room)
 {
     auto entry = std::make_shared<Entry>(room);
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     _rooms[room.id()] = entry;
     _currentGame[room.playerOf(0)] = room.id();
     _currentGame[room.playerOf(1)] = room.id();
@@ -16,7 +16,7 @@ bool LocalRoomStore::update(int64_t gameId, const std::function<void(GameRoom&)>
 {
     std::shared_ptr<Entry> entry;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_lock<std::shared_mutex> lock(_mutex);
         auto it = _rooms.find(gameId);
         if (it == _rooms.end())
             return false;
@@ -29,14 +29,14 @@ bool LocalRoomStore::update(int64_t gameId, const std::function<void(GameRoom&)>
 
 int64_t LocalRoomStore::currentOf(int64_t playerId)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     auto it = _currentGame.find(playerId);
     return it == _currentGame.end() ? 0 : it->second;
 }
 
 std::vector<int64_t> LocalRoomStore::ids()
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     std::vector<int64_t> ids;
     ids.reserve(_rooms.size());
     for (const auto& entry : _rooms)
@@ -46,7 +46,7 @@ std::vector<int64_t> LocalRoomStore::ids()
 
 void LocalRoomStore::remove(int64_t gameId)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     auto it = _rooms.find(gameId);
     if (it == _rooms.end())
         return;

@@ -2,6 +2,7 @@
 // The rooms of one process, each behind its own lock, so that games never wait for each other.
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "server/RoomStore.h"
@@ -25,7 +26,7 @@ private:
         GameRoom room;
     };
 
-    std::mutex _mutex;  // guards the maps, never held while a room is changed
+    std::shared_mutex _mutex;  // guards the maps, never held while a room is changed
     std::unordered_map<int64_t, std::shared_ptr<Entry>> _rooms;
     std::unordered_map<int64_t, int64_t> _currentGame;  // player id -> game id
 };

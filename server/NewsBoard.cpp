@@ -23,7 +23,7 @@ void NewsBoard::wait(int64_t gameId, int64_t ms, Check check, Reply reply)
     waiter->check = std::move(check);
     waiter->reply = std::move(reply);
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::unique_lock<std::shared_mutex> lock(_mutex);
         _byGame[gameId].push_back(waiter);
     }
     // News may have come between the caller's look and the waiter's arrival here.
@@ -41,7 +41,7 @@ void NewsBoard::expire(const WaiterPtr& waiter)
 
 void NewsBoard::drop(const WaiterPtr& waiter)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     auto it = _byGame.find(waiter->gameId);
     if (it == _byGame.end())
         return;
@@ -55,7 +55,7 @@ void NewsBoard::wake(int64_t gameId)
 {
     std::vector<WaiterPtr> list;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_lock<std::shared_mutex> lock(_mutex);
         auto it = _byGame.find(gameId);
         if (it == _byGame.end())
             return;
@@ -72,7 +72,7 @@ void NewsBoard::releaseAll()
 {
     std::vector<WaiterPtr> all;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::unique_lock<std::shared_mutex> lock(_mutex);
         for (auto& [game, list] : _byGame)
             all.insert(all.end(), list.begin(), list.end());
         _byGame.clear();
@@ -83,7 +83,7 @@ void NewsBoard::releaseAll()
 
 size_t NewsBoard::waiting()
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     size_t count = 0;
     for (const auto& entry : _byGame)
         count += entry.second.size();

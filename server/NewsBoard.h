@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -53,7 +54,7 @@ private:
     void drop(const WaiterPtr& waiter);
 
     Timers* _timers;
-    std::mutex _mutex;
+    std::shared_mutex _mutex;
     std::unordered_map<int64_t, std::vector<WaiterPtr>> _byGame;
 };
 }  // namespace duel

@@ -1,6 +1,9 @@
 #pragma once
-// The sessions of one process: a new login replaces the player's old token. The online count is counted
-// anew at most once a second unless sessions came or went.
+// The sessions of one process: a new login replaces the player's old token. Tokens are spread over a few
+// independently locked shards, since every request checks one. The online count is counted anew at most
+// once a second unless sessions came or went.
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,11 +25,18 @@ private:
         int64_t playerId = 0;
         int64_t lastSeenMs = 0;
     };
+    struct Shard
+    {
+        std::mutex mutex;
+        std::unordered_map<std::string, Session> byToken;
+    };
 
-    std::mutex _mutex;
-    std::unordered_map<std::string, Session> _byToken;
+    Shard& shardOf(const std::string& token);
+
+    std::array<Shard, 16> _shards;
+    std::mutex _mutex;  // guards the players' tokens and the count
     std::unordered_map<int64_t, std::string> _tokenOf;
-    bool _countStale = true;
+    std::atomic<bool> _countStale{true};
     int64_t _countedAtMs = 0;
     int64_t _onlineCount = 0;
 };

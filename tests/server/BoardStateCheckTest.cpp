@@ -71,7 +71,9 @@ TEST(DuelBoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
         {replaced(good, "\"towers\":[", "\"towers\":{\"a\":["), "not JSON"},
         {replaced(good, "\"bonusitems\":[", "\"bonusitems\":[5,"), "bonusitems[0] is not an object"},
         {replaced(good, "\"creeps\":[", "\"creeps\":\"none\",\"x\":["), "creeps is not an array"},
-        {replaced(good, "bonus_freeze", "bonus\xff"), "not JSON"},
+        {replaced(good, "bonus_freeze", "bonus\xff"), "bonusitems[0].name is not a known name"},
+        {replaced(good, "\"activeskills\":[]", "\"activeskills\":" + std::string(20000, '[') + std::string(20000, ']')),
+         "nested too deeply"},
     };
     for (const Case& c : cases)
     {
