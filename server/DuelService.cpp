@@ -17,6 +17,9 @@ namespace duel
 namespace
 {
 constexpr std::string_view kOk = "ok";
+// A result handed out this long ago and still not stored is stored again (by any process): the one that
+// decided it may have died.
+constexpr int64_t kResultRetryMs = 15000;
 
 void addPlayerMembers(Answer& answer, const PlayerRecord& player, int64_t rank)
 {
@@ -494,6 +497,8 @@ void DuelService::sweep()
                        {
                            room.expire(now, _limits);
                            result = room.takeResult();
+                           if (!result)
+                               result = room.overdueResult(now, kResultRetryMs);
                            abandoned = room.abandoned() && !room.awaitingSettlement();
                        });
         if (abandoned)

@@ -121,6 +121,8 @@ bool GameRoom::reportResult(int side, bool claimWin, int64_t nowMs)
 
 void GameRoom::settle(int64_t round)
 {
+    if (_pending && _pending->round == round)
+        _pending.reset();
     if (round == _round && _winner >= 0)
         _settled = true;
 }
@@ -187,7 +189,22 @@ void GameRoom::expire(int64_t nowMs, const Limits& limits)
 
 std::optional<DuelResult> GameRoom::takeResult()
 {
-    return std::exchange(_pending, std::nullopt);
+    if (!_pending || _handedOut)
+        return std::nullopt;
+    _handedOut = true;
+    _handedOutMs = _pending->decidedAtMs;
+    std::optional<DuelResult> result = _pending;
+    if (!_pending->rated)
+        _pending.reset();
+    return result;
+}
+
+std::optional<DuelResult> GameRoom::overdueResult(int64_t nowMs, int64_t retryMs)
+{
+    if (!_pending || !_handedOut || _settled || nowMs - _handedOutMs < retryMs)
+        return std::nullopt;
+    _handedOutMs = nowMs;
+    return _pending;
 }
 
 void GameRoom::decide(int winner, int64_t nowMs)
@@ -198,6 +215,7 @@ void GameRoom::decide(int winner, int64_t nowMs)
     bool rated = hasPlayed(0) && hasPlayed(1);
     _settled = !rated;
     _pending = DuelResult{_id, _round, _sides[winner].playerId, _sides[1 - winner].playerId, rated, nowMs};
+    _handedOut = false;
     for (Side& side : _sides)
     {
         side.action = FinishAction::wait;

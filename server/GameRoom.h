@@ -70,6 +70,12 @@ public:
     void expire(int64_t nowMs, const Limits& limits);
     // The decided round not yet handed out, once; a round that is not rated is settled already.
     std::optional<DuelResult> takeResult();
+    // The decided round handed out over retryMs ago and still not settled (its storer may have died), to
+    // be stored again.
+    std::optional<DuelResult> overdueResult(int64_t nowMs, int64_t retryMs);
+    // The room as bytes, for a store shared by several processes, and back (nothing when damaged).
+    std::string encode() const;
+    static std::optional<GameRoom> decode(std::string_view bytes);
     // Whether the side sent board states over the least span of play.
     bool hasPlayed(int side) const;
 
@@ -108,6 +114,8 @@ private:
     int _winner = -1;      // of the round being finished; -1 while it plays
     int _lastWinner = -1;  // of the latest decided round, for reports that come late
     bool _settled = true;
-    std::optional<DuelResult> _pending;
+    std::optional<DuelResult> _pending;  // kept until settled
+    bool _handedOut = false;
+    int64_t _handedOutMs = 0;
 };
 }  // namespace duel

@@ -6,6 +6,8 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "server/SearchState.h"
@@ -39,6 +41,9 @@ public:
     // Forgets a player (who joined a game or signed in again elsewhere).
     void remove(int64_t playerId);
     size_t searchingCount() const { return _seekers.size(); }
+    // The searches as bytes, for a store shared by several processes, and back (false when damaged).
+    std::string encode() const;
+    bool decode(std::string_view bytes);
 
 private:
     struct Seeker

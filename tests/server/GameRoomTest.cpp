@@ -143,7 +143,15 @@ TEST_F(DuelGameRoomTest, AClaimedWinIsJudgedByTheLivesSeen)
         }
         EXPECT_EQ(room.reportResult(0, true, _now), c.claimerWins)
             << c.claimerHealth << " vs " << c.otherHealth;
-        EXPECT_EQ(room.takeResult()->winnerId, c.claimerWins ? kA : kB);
+        std::optional<DuelResult> result = room.takeResult();
+        // A claim without play of its own this round belongs to an earlier one: it decides nothing.
+        if (c.claimerHealth < 0)
+        {
+            EXPECT_FALSE(result);
+            continue;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->winnerId, c.claimerWins ? kA : kB);
     }
 }
 
@@ -217,4 +225,22 @@ TEST_F(DuelGameRoomTest, BothRestartingStartsTheNextRound)
     EXPECT_EQ(second->round, 1);
     EXPECT_EQ(second->winnerId, kA);
     EXPECT_EQ(_room.reportAction(1, FinishAction::wait, _now), FinishAction::wait);
+}
+
+TEST_F(DuelGameRoomTest, ARoomReadsBackFromItsBytesAsItWas)
+{
+    play();
+    send(0, board(3, 0, 12, 0, 40));
+    send(1, board(2, 0, 9, 0, 30));
+    poll(1);
+    std::optional<GameRoom> copy = GameRoom::decode(_room.encode());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->encode(), _room.encode());
+    EXPECT_EQ(copy->phase(), Phase::playing);
+    EXPECT_FALSE(copy->hasSyncNews(1));
+    EXPECT_EQ(copy->synchronize(0, nullptr, _now).gameData, board(2, 0, 9, 0, 30).text);
+    std::string bytes = _room.encode();
+    EXPECT_FALSE(GameRoom::decode(bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(GameRoom::decode(bytes + "x"));
+    EXPECT_FALSE(GameRoom::decode(""));
 }

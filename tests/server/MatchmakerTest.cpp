@@ -105,3 +105,21 @@ TEST_F(DuelMatchmakerTest, WithoutAGameIdNoPairingIsMade)
     broken.search(1, 50, SearchState::wait, 0);
     EXPECT_EQ(broken.search(2, 50, SearchState::wait, 0).kind, Kind::searching);
 }
+
+TEST_F(DuelMatchmakerTest, SearchesReadBackFromTheirBytesAndGoOn)
+{
+    ask(1, SearchState::wait);
+    ask(2, SearchState::wait, 70);
+    ask(3, SearchState::wait);  // paired with 1
+    ask(4, SearchState::wait);
+    Matchmaker copy([this] { return _nextGame++; }, 5000);
+    ASSERT_TRUE(copy.decode(_matchmaker.encode()));
+    EXPECT_EQ(copy.encode(), _matchmaker.encode());
+    EXPECT_EQ(copy.searchingCount(), 4u);
+    EXPECT_EQ(copy.search(5, 70, SearchState::wait, _now).opponentId, 2);
+    EXPECT_EQ(copy.search(1, 50, SearchState::ready, _now).opponentId, 3);
+    EXPECT_EQ(copy.search(6, 50, SearchState::wait, _now).opponentId, 4);
+    std::string bytes = _matchmaker.encode();
+    EXPECT_FALSE(copy.decode(bytes.substr(0, bytes.size() - 3)));
+    EXPECT_EQ(copy.searchingCount(), 0u);
+}

@@ -6,6 +6,7 @@
 #include "server/Rating.h"
 #include "server/SqliteStorage.h"
 #include "tests/server/ServerLogCapture.h"
+#include "tests/server/StorageContract.h"
 
 using namespace duel;
 
@@ -137,6 +138,13 @@ TEST(DuelSqliteStorage, AFileOfResultsWithoutTimesIsCarriedOver)
     EXPECT_EQ(storage.recordResult({1, 0, a, b, true, Storage::kDayMs * 3}), RecordStatus::duplicate);
     EXPECT_EQ(storage.recordResult({1, 1, a, b, true, Storage::kDayMs * 3}), RecordStatus::applied);
     EXPECT_EQ(storage.player(a)->score, 1016);
+}
+
+TEST(DuelSqliteStorage, KeepsTheStorageRules)
+{
+    SqliteStorage storage;
+    ASSERT_TRUE(storage.open(":memory:"));
+    duel::test::expectStorageContract(storage);
 }
 
 TEST(DuelSqliteStorage, RanksFollowScoreThenAge)
