@@ -102,7 +102,8 @@ TEST_F(DuelSharedStateTest, PostgresKeepsTheStorageRules)
     PgStorage other;
     ASSERT_TRUE(other.open(services.postgres()));
     EXPECT_EQ(other.playerCount(), 3);
-    EXPECT_GT(other.newGameId(), storage.newGameId() - 1);
+    int64_t mine = storage.newGameId();
+    EXPECT_GT(other.newGameId(), mine);
 }
 
 TEST_F(DuelSharedStateTest, TwoServicesShareSessionsSearchesAndGames)
