@@ -105,12 +105,13 @@ void HttpConnection::onDeadline(Stage stage)
         case Stage::idle:
             return shut();
         case Stage::header:
+            cancelRead();
             return fail(408, "header_timeout",
-                        "header not complete within " + std::to_string(_shared.limits.headerTimeoutMs) + " ms",
-                        true);
+                        "header not complete within " + std::to_string(_shared.limits.headerTimeoutMs) + " ms");
         case Stage::body:
+            cancelRead();
             return fail(408, "body_timeout",
-                        "body not complete within " + std::to_string(_shared.limits.bodyTimeoutMs) + " ms", true);
+                        "body not complete within " + std::to_string(_shared.limits.bodyTimeoutMs) + " ms");
         case Stage::serving:
             log("connection from %s: no answer within %lld ms, closed", _address.c_str(),
                 static_cast<long long>(_shared.limits.serveTimeoutMs));
@@ -118,6 +119,13 @@ void HttpConnection::onDeadline(Stage stage)
         case Stage::writing:
             return shut();
     }
+}
+
+void HttpConnection::cancelRead()
+{
+    // The pending read ends (its handler sees the connection closing), so that the refusal can linger.
+    error_code ignored;
+    _socket.cancel(ignored);
 }
 
 void HttpConnection::awaitRequest()
@@ -249,7 +257,7 @@ void HttpConnection::serve()
                            });
 }
 
-void HttpConnection::send(int status, const std::string& body, bool close, bool linger)
+void HttpConnection::send(int status, const std::string& body, bool close)
 {
     if (_closing)
         return;
@@ -257,9 +265,9 @@ void HttpConnection::send(int status, const std::string& body, bool close, bool 
     arm(Stage::writing, _shared.limits.writeTimeoutMs);
     _out = responseText(status, body, close);
     asio::async_write(_socket, asio::buffer(_out),
-                      [self = shared_from_this(), close, linger](error_code ec, size_t)
+                      [self = shared_from_this(), close](error_code ec, size_t)
                       {
-                          if (ec || (close && !linger))
+                          if (ec)
                               return self->shut();
                           if (close)
                               return self->linger();
@@ -288,11 +296,11 @@ void HttpConnection::linger()
                             });
 }
 
-void HttpConnection::fail(int status, const char* code, const std::string& detail, bool readPending)
+void HttpConnection::fail(int status, const char* code, const std::string& detail)
 {
     log("refused %s from %s: %s (%s)", _reader && !_reader->target.empty() ? _reader->target.c_str() : "request",
         _address.c_str(), code, detail.c_str());
-    send(status, Answer::refusal(code), true, !readPending);
+    send(status, Answer::refusal(code), true);
 }
 
 void HttpConnection::shut()

@@ -81,14 +81,15 @@ private:
     void readBody();
     void onBody(boost::beast::error_code ec);
     void serve();
-    // Writes an answer; closing after it, the connection first reads what the client still sends
-    // (unless a read is pending), so that the client sees the answer rather than a reset.
-    void send(int status, const std::string& body, bool close, bool linger = true);
+    // Writes an answer; closing after it, the connection first reads what the client still sends, so
+    // that the client sees the answer rather than a reset.
+    void send(int status, const std::string& body, bool close);
     void linger();
+    void cancelRead();
     void arm(Stage stage, int64_t ms);
     void onDeadline(Stage stage);
     // Answers with the status and a refusal of that code, then closes.
-    void fail(int status, const char* code, const std::string& detail, bool readPending = false);
+    void fail(int status, const char* code, const std::string& detail);
     void shut();
 
     boost::asio::ip::tcp::socket _socket;

@@ -29,7 +29,7 @@ using tcp = boost::asio::ip::tcp;
 struct Options
 {
     int clients = 10000;
-    int connections = 256;
+    int connections = 64;
     int seconds = 5;
     int threads = 4;
 };
