@@ -248,11 +248,18 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         problem = "game_data is nested too deeply";
         return std::nullopt;
     }
+    // Parsed in place in a copy of its own, which ends at its first NUL: a text with one inside is refused.
+    if (text.find('\0') != std::string_view::npos)
+    {
+        problem = "game_data is not JSON";
+        return std::nullopt;
+    }
+    std::string own(text);
     rapidjson::Document document;
     // Full precision: the relayed text, checked again, reads the same numbers and is written the same.
     // (Every string the checks admit is ASCII, so invalid UTF-8 never gets through either.)
     constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag;
-    document.Parse<kFlags>(text.data(), text.size());
+    document.ParseInsitu<kFlags>(own.data());
     if (document.HasParseError())
     {
         problem = "game_data is not JSON";

@@ -19,34 +19,32 @@ int hexValue(char c)
 
 std::optional<std::string> decode(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size())
+    std::string out(text.size(), '\0');
+    char* to = out.data();
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        // Plain runs are copied whole; only '+' and '%' escapes are decoded.
-        size_t special = i;
-        while (special < text.size() && text[special] != '+' && text[special] != '%')
-            ++special;
-        out.append(text, i, special - i);
-        if (special == text.size())
-            break;
-        i = special;
-        if (text[i] == '+')
+        char c = text[i];
+        if (c == '+')
         {
-            out += ' ';
-            ++i;
-            continue;
+            *to++ = ' ';
         }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 3;
+        else if (c == '%')
+        {
+            if (i + 2 >= text.size())
+                return std::nullopt;
+            int high = hexValue(text[i + 1]);
+            int low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            *to++ = static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+        else
+        {
+            *to++ = c;
+        }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 

@@ -87,7 +87,10 @@ void BenchPlayer::load(Done done)
              if (!ok)
                  return done(false);
              if (numberOf(answer, "opponent_loading_percent") == 101)
+             {
+                 _inDuel = true;
                  return done(true);
+             }
              _connection->later(20, [this, done] { load(done); });
          });
 }

@@ -3,6 +3,7 @@
 // board states when told to. Everything runs on the load generator's I/O threads, by callbacks.
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     void syncQuickly(const std::string& gameData, std::function<void(bool ok, int64_t micros)> done);
 
     int64_t id() const { return _id; }
+    // Signed in, paired and loaded.
+    bool inDuel() const { return _inDuel; }
     int64_t opponent() const { return _opponent; }
     // The lower id of a pair is side A.
     bool isSideA() const { return _id < _opponent; }
@@ -43,5 +46,6 @@ private:
     int64_t _id = 0;
     int64_t _opponent = 0;
     int64_t _game = 0;
+    std::atomic<bool> _inDuel{false};
 };
 }  // namespace bench

@@ -72,12 +72,15 @@ public:
         for (Loop& loop : _loops)
             _threads.emplace_back([&loop] { loop.io.run(); });
     }
-    ~Generator()
+    ~Generator() { stop(); }
+    // Ends the loops; handlers not run yet never run.
+    void stop()
     {
         for (Loop& loop : _loops)
             loop.io.stop();
         for (std::thread& thread : _threads)
             thread.join();
+        _threads.clear();
     }
     boost::asio::io_context& next() { return _loops[_next++ % _loops.size()].io; }
 
@@ -161,36 +164,42 @@ std::vector<std::string> serverArgs(const Options& options, const char* holdMs)
             "--min-play-ms", "0", "--idle-ms", "600000"};
 }
 
-// Players signed in, paired and loaded on their own connections; empty when that failed.
-std::vector<std::unique_ptr<bench::BenchPlayer>> ready(Generator& generator, int port, int count, int firstIndex)
+// Players signed in, paired and loaded on their own connections; those that did not get into a duel in
+// time are counted and left out (they stay owned by all, which the caller keeps until its generator stops).
+std::vector<bench::BenchPlayer*> ready(Generator& generator, int port, int count, int firstIndex,
+                                       std::vector<std::unique_ptr<bench::BenchPlayer>>& all)
 {
     tcp::endpoint server(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
-    std::vector<std::unique_ptr<bench::BenchPlayer>> players;
-    std::atomic<int> started{0};
-    std::atomic<int> failed{0};
+    auto settled = std::make_shared<std::atomic<int>>(0);
     for (int i = 0; i < count; ++i)
     {
         auto connection = std::make_shared<bench::LoadConnection>(generator.next(), server);
-        players.push_back(std::make_unique<bench::BenchPlayer>(connection, firstIndex + i));
-        bench::BenchPlayer* player = players.back().get();
+        all.push_back(std::make_unique<bench::BenchPlayer>(connection, firstIndex + i));
+        bench::BenchPlayer* player = all.back().get();
         connection->open(
-            [&, player](bool ok)
+            [settled, player](bool ok)
             {
                 if (!ok)
-                    return void(++failed);
-                player->start([&](bool ok) { ++(ok ? started : failed); });
+                    return void(++*settled);
+                player->start([settled](bool) { ++*settled; });
             });
     }
-    if (!waitFor([&] { return started + failed == count; }, 120) || failed > 0)
+    waitFor([&] { return *settled == count; }, 300);
+    std::vector<bench::BenchPlayer*> inDuels;
+    for (auto& player : all)
     {
-        std::fprintf(stderr, "bench: %d of %d players did not get into a duel\n", count - started.load(), count);
-        players.clear();
+        if (player->inDuel())
+            inDuels.push_back(player.get());
     }
-    return players;
+    if (static_cast<int>(inDuels.size()) < count)
+        std::fprintf(stderr, "bench: %d of %d players did not get into a duel (%d still trying)\n",
+                     count - static_cast<int>(inDuels.size()), count, count - settled->load());
+    return inDuels;
 }
 
 struct HeldFigures
 {
+    int clients = 0;  // in duels
     int waitedAtOnce = 0;
     int answered = 0;
     int newsDelivered = 0;
@@ -205,19 +214,22 @@ HeldFigures heldAnswers(const Options& options, const std::string& serverBinary)
     if (server.port() <= 0)
         return figures;
     Generator generator(options.threads);
-    auto players = ready(generator, server.port(), options.clients, 0);
+    std::vector<std::unique_ptr<bench::BenchPlayer>> all;
+    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.clients, 0, all);
     if (players.empty())
         return figures;
+    const int clients = static_cast<int>(players.size());
     // Everyone asks at once; nothing is new, so every answer waits out the hold.
     std::atomic<int> answered{0};
     std::atomic<int> failed{0};
     for (auto& player : players)
         player->sync("", [&](bool ok, const rapidjson::Document&, int64_t) { ++(ok ? answered : failed); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    figures.waitedAtOnce = options.clients - answered - failed;
+    figures.waitedAtOnce = clients - answered - failed;
     figures.serverKb = server.residentKb();
-    waitFor([&] { return answered + failed == options.clients; }, 60);
+    waitFor([&] { return answered + failed == clients; }, 60);
     figures.answered = answered;
+    figures.clients = clients;
 
     // Side A waits again; side B's states bring each of them news.
     Samples news;
@@ -253,11 +265,12 @@ HeldFigures heldAnswers(const Options& options, const std::string& serverBinary)
         if (!player->isSideA())
             player->sync(state, [&](bool, const rapidjson::Document&, int64_t) { ++done; });
     }
-    waitFor([&] { return done == static_cast<int>(players.size()); }, 60);
+    waitFor([&] { return done == clients; }, 60);
+    generator.stop();
     figures.newsDelivered = delivered;
     figures.newsP99 = news.percentileMs(0.99);
     std::printf("  held: %d clients waited at once, %d of %d answered; news to %d of %d waiting sides\n",
-                figures.waitedAtOnce, figures.answered, options.clients, figures.newsDelivered, half);
+                figures.waitedAtOnce, figures.answered, clients, figures.newsDelivered, half);
     return figures;
 }
 
@@ -311,16 +324,19 @@ RelayFigures relay(const Options& options, const std::string& serverBinary)
     if (server.port() <= 0)
         return {};
     Generator generator(options.threads);
-    auto players = ready(generator, server.port(), options.connections, 1000000);
+    std::vector<std::unique_ptr<bench::BenchPlayer>> all;
+    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.connections, 1000000, all);
     if (players.empty())
         return {};
     StateMaker states;
-    return drive(options, players.size(),
+    RelayFigures figures = drive(options, players.size(),
                  [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
                  {
                      // A newer state each time, as a playing client sends them.
                      players[index]->syncQuickly(states(sequence), std::move(done));
                  });
+    generator.stop();
+    return figures;
 }
 
 RelayFigures bare(const Options& options, const std::string& self)
@@ -340,13 +356,15 @@ RelayFigures bare(const Options& options, const std::string& self)
     waitFor([&] { return open == options.connections; }, 30);
     StateMaker states;
     std::string token(64, 'a');
-    return drive(options, connections.size(),
+    RelayFigures figures = drive(options, connections.size(),
                  [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
                  {
                      connections[index]->post("/synchronize.php", "id=1&game_id=1&game_data=" + states(sequence), token,
                                               "", [done](bool ok, const std::string& text, int64_t micros)
                                               { done(ok && std::string_view(text).starts_with("{\"result\":\"ok\""), micros); });
                  });
+    generator.stop();
+    return figures;
 }
 
 std::string loadAverage()
@@ -415,7 +433,8 @@ int main(int argc, char** argv)
     RelayFigures floor = bare(options, argv[0]);
     std::printf("  load average after: %s\n\n", loadAverage().c_str());
 
-    bool allAnswered = held.answered == options.clients && held.waitedAtOnce == options.clients;
+    bool allAnswered = held.clients == options.clients && held.answered == options.clients &&
+                       held.waitedAtOnce == options.clients;
     double ratio = floor.perSecond > 0 ? duel.perSecond / floor.perSecond : 0;
     std::printf("%-44s %14s %14s %s\n", "figure", "measured", "floor", "");
     std::printf("%-44s %14d %14d %s\n", "clients waiting for news at once, answered", held.answered, options.clients,

@@ -51,6 +51,7 @@ TEST(DuelBoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
         {"", "not JSON"},
         {"[1,2]", "game_data is not an object"},
         {good + "x", "not JSON"},
+        {good + std::string(1, '\0') + "x", "not JSON"},
         {replaced(good, "\"id\":1,", ""), "id is missing"},
         {replaced(good, "\"id\":1,", "\"id\":1,\"id\":2,"), "id appears twice"},
         {replaced(good, "\"gears\":120", "\"gears\":120,\"extra\":1"), "extra is not a board-state member"},
