@@ -488,11 +488,15 @@ void DuelService::sweep()
     _search->expire(now);
     _sessions->expire(now, _limits.sessionIdleMs);
     _accounts->expire(now);
-    for (int64_t id : _rooms->ids())
+    std::vector<int64_t> ids = _rooms->ids();
+    std::vector<std::optional<GameRoom>> seen = _rooms->peek(ids);
+    for (size_t i = 0; i < ids.size(); ++i)
     {
+        if (i < seen.size() && seen[i] && !needsSweep(*seen[i], now))
+            continue;
         std::optional<DuelResult> result;
         bool abandoned = false;
-        _rooms->update(id,
+        _rooms->update(ids[i],
                        [&](GameRoom& room)
                        {
                            room.expire(now, _limits);
@@ -502,9 +506,19 @@ void DuelService::sweep()
                            abandoned = room.abandoned() && !room.awaitingSettlement();
                        });
         if (abandoned)
-            _rooms->remove(id);
+            _rooms->remove(ids[i]);
         if (result || abandoned)
-            changed(id, result);
+            changed(ids[i], result);
     }
+}
+
+// Whether the expiry would change the room: tried on a copy.
+bool DuelService::needsSweep(const GameRoom& room, int64_t now) const
+{
+    GameRoom trial = room;
+    trial.expire(now, _limits);
+    if (trial.takeResult() || trial.overdueResult(now, kResultRetryMs) || trial.abandoned())
+        return true;
+    return trial.encode() != room.encode();
 }
 }  // namespace duel

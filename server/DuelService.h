@@ -97,6 +97,7 @@ private:
     // After a room changed: stores its decided round, if rated, and wakes the answers waiting on it.
     void changed(int64_t gameId, const std::optional<DuelResult>& result);
     void settled(int64_t gameId, int64_t round);
+    bool needsSweep(const GameRoom& room, int64_t now) const;
 
     Storage& _storage;
     BotFiles& _bots;

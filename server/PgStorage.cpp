@@ -13,9 +13,10 @@ namespace duel
 {
 namespace
 {
-// Two processes may start at once: the schema is made under an advisory lock.
+// Two processes may start at once: the schema is made in one transaction under an advisory lock that holds
+// until it commits.
 constexpr const char* kSchema =
-    "SELECT pg_advisory_lock(701901);"
+    "BEGIN; SELECT pg_advisory_xact_lock(701901);"
     "CREATE TABLE IF NOT EXISTS players("
     " id BIGSERIAL PRIMARY KEY, client_id TEXT NOT NULL UNIQUE, device_hash TEXT NOT NULL,"
     " nickname TEXT NOT NULL, score BIGINT NOT NULL, game_count BIGINT NOT NULL DEFAULT 0,"
@@ -25,7 +26,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS results(game_id BIGINT NOT NULL, round BIGINT NOT NULL,"
     " winner BIGINT NOT NULL, loser BIGINT NOT NULL, created_ms BIGINT NOT NULL, PRIMARY KEY(game_id, round));"
     "CREATE INDEX IF NOT EXISTS results_pair ON results(winner, loser, created_ms);"
-    "SELECT pg_advisory_unlock(701901);";
+    "COMMIT;";
 
 struct Statement
 {

@@ -3,6 +3,8 @@
 #include "server/FieldCheck.h"
 #include "server/Log.h"
 
+#include <algorithm>
+
 namespace duel
 {
 namespace
@@ -98,5 +100,24 @@ void RedisRoomStore::remove(int64_t gameId)
             _redis.command({"DEL", currentKey(player)});
     }
     _redis.pipeline({{"DEL", roomKey(gameId)}, {"SREM", kRooms, std::to_string(gameId)}});
+}
+}  // namespace duel
+
+namespace duel
+{
+std::vector<std::optional<GameRoom>> RedisRoomStore::peek(const std::vector<int64_t>& gameIds)
+{
+    std::vector<std::optional<GameRoom>> rooms;
+    constexpr size_t kBatch = 256;
+    for (size_t first = 0; first < gameIds.size(); first += kBatch)
+    {
+        std::vector<std::string> command = {"MGET"};
+        for (size_t i = first; i < std::min(gameIds.size(), first + kBatch); ++i)
+            command.push_back(roomKey(gameIds[i]));
+        RedisReply reply = _redis.command(command);
+        for (size_t i = 0; i + 1 < command.size(); ++i)
+            rooms.push_back(reply.ok && i < reply.items.size() ? GameRoom::decode(reply.items[i]) : std::nullopt);
+    }
+    return rooms;
 }
 }  // namespace duel

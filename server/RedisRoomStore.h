@@ -16,6 +16,7 @@ public:
     int64_t currentOf(int64_t playerId) override;
     std::vector<int64_t> ids() override;
     void remove(int64_t gameId) override;
+    std::vector<std::optional<GameRoom>> peek(const std::vector<int64_t>& gameIds) override;
 
 private:
     RedisClient& _redis;

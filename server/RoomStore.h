@@ -3,6 +3,7 @@
 // Each room is changed by one caller at a time; nothing else is locked meanwhile.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "server/GameRoom.h"
@@ -24,5 +25,8 @@ public:
     virtual std::vector<int64_t> ids() = 0;
     // Forgets a room that both sides left.
     virtual void remove(int64_t gameId) = 0;
+    // Copies of the rooms as they are now, unlocked, where reading is cheaper than changing (the expiry
+    // then changes only those that need it); empty when the store offers none.
+    virtual std::vector<std::optional<GameRoom>> peek(const std::vector<int64_t>& gameIds) { return {}; }
 };
 }  // namespace duel

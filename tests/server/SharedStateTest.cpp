@@ -139,6 +139,22 @@ TEST_F(DuelSharedStateTest, TwoServicesShareSessionsSearchesAndGames)
     EXPECT_EQ(log.count("beat player"), 1u);
     rapidjson::Document board = parseAnswer(both("/statistic.php", "scores_count=5&scores_skip=0", {}));
     EXPECT_EQ(board["online_count"].GetInt(), 2);
+
+    // Bob falls silent; both services sweep, and the forfeit is recorded once.
+    std::string outcome;
+    for (int i = 2; i < 9 && outcome.empty(); ++i)
+    {
+        clock.advance(2000);
+        outcome = textOf(ann.sync(boardState(i, 1, 20)), "outcome");
+        first.service->sweep();
+        second.service->sweep();
+    }
+    EXPECT_EQ(outcome, "win");
+    first.service->flushResults();
+    second.service->flushResults();
+    EXPECT_EQ(storage.player(ann.id)->winCount, 2);
+    EXPECT_EQ(storage.player(bob.id)->gameCount, 2);
+    EXPECT_EQ(log.count("beat player"), 2u);
 }
 
 TEST_F(DuelSharedStateTest, TwoProcessesShareADuelAndOneDyingLeavesTheOtherToFinishIt)
