@@ -201,7 +201,7 @@ std::optional<DuelResult> GameRoom::takeResult()
 
 std::optional<DuelResult> GameRoom::overdueResult(int64_t nowMs, int64_t retryMs)
 {
-    if (!_pending || !_handedOut || _settled || nowMs - _handedOutMs < retryMs)
+    if (!_pending || !_handedOut || nowMs - _handedOutMs < retryMs)
         return std::nullopt;
     _handedOutMs = nowMs;
     return _pending;

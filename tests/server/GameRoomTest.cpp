@@ -244,3 +244,29 @@ TEST_F(DuelGameRoomTest, ARoomReadsBackFromItsBytesAsItWas)
     EXPECT_FALSE(GameRoom::decode(bytes + "x"));
     EXPECT_FALSE(GameRoom::decode(""));
 }
+
+TEST_F(DuelGameRoomTest, AResultNotStoredInTimeIsHandedOutAgainUntilSettled)
+{
+    Limits limits;
+    limits.minPlayMs = 0;
+    GameRoom room(8, kA, kB, _now, limits);
+    room.reportLoading(0, 101, _now);
+    room.reportLoading(1, 101, _now);
+    BoardSnapshot mine = board(1, 0, 20);
+    BoardSnapshot theirs = board(1, 0, 0, 2);
+    room.synchronize(0, &mine, _now);
+    room.synchronize(1, &theirs, _now);
+    std::optional<DuelResult> result = room.takeResult();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->rated);
+    EXPECT_TRUE(room.awaitingSettlement());
+    EXPECT_TRUE(room.synchronize(0, nullptr, _now).outcome.empty());  // not told before it is stored
+    EXPECT_FALSE(room.overdueResult(_now + 1000, 5000));
+    std::optional<DuelResult> again = room.overdueResult(_now + 6000, 5000);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->round, result->round);
+    EXPECT_FALSE(room.overdueResult(_now + 7000, 5000));
+    room.settle(result->round);
+    EXPECT_FALSE(room.overdueResult(_now + 20000, 5000));
+    EXPECT_EQ(room.synchronize(0, nullptr, _now).outcome, "win");
+}
