@@ -275,6 +275,13 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
     snapshot.health = document["health"].GetInt64();
     snapshot.score = document["score"].GetInt64();
     snapshot.state = document["state"].GetInt();
+    // A compact text (as the game writes it) is relayed as sent, its numbers to the last digit; any other
+    // is written compactly from the checked document. No allowed string holds white space.
+    if (text.find_first_of(" \t\r\n") == std::string_view::npos)
+    {
+        snapshot.text.assign(text);
+        return snapshot;
+    }
     rapidjson::StringBuffer buffer(nullptr, text.size() + 64);
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);

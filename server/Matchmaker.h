@@ -61,9 +61,19 @@ private:
     void dissolve(Seeker& seeker);
     SearchReply offer(int64_t playerId, Seeker& seeker, int64_t nowMs);
 
+    // A pairing both accepted, remembered a while: a "ready" that crosses the forming of the game (before
+    // its room exists) is told the same game, not searched afresh.
+    struct Formed
+    {
+        int64_t gameId = 0;
+        int64_t opponent = 0;
+        int64_t atMs = 0;
+    };
+
     std::function<int64_t()> _newGameId;
     int64_t _searchSilenceMs;
     std::unordered_map<int64_t, Seeker> _seekers;
+    std::unordered_map<int64_t, Formed> _formed;
     std::map<int64_t, std::list<int64_t>> _queues;  // unpaired players by bet, oldest first
 };
 }  // namespace duel

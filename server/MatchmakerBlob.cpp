@@ -6,7 +6,7 @@ namespace duel
 {
 namespace
 {
-constexpr int64_t kVersion = 1;
+constexpr int64_t kVersion = 2;
 }
 
 std::string Matchmaker::encode() const
@@ -20,6 +20,12 @@ std::string Matchmaker::encode() const
     for (const auto& [id, seeker] : ordered)
         out.number(id).number(seeker->bet).number(seeker->lastSeenMs).number(seeker->partner).number(seeker->gameId)
             .number(seeker->ready);
+    std::map<int64_t, const Formed*> formed;
+    for (const auto& [id, entry] : _formed)
+        formed[id] = &entry;
+    out.number(static_cast<int64_t>(formed.size()));
+    for (const auto& [id, entry] : formed)
+        out.number(id).number(entry->gameId).number(entry->opponent).number(entry->atMs);
     out.number(static_cast<int64_t>(_queues.size()));
     for (const auto& [bet, queue] : _queues)
     {
@@ -36,6 +42,7 @@ bool Matchmaker::decode(std::string_view bytes)
     auto fail = [this]
     {
         _seekers.clear();
+        _formed.clear();
         _queues.clear();
         return false;
     };
@@ -52,6 +59,15 @@ bool Matchmaker::decode(std::string_view bytes)
         seeker.gameId = in.number();
         seeker.ready = in.number() != 0;
         _seekers[id] = seeker;
+    }
+    for (int64_t count = in.number(); in.ok() && count > 0; --count)
+    {
+        int64_t id = in.number();
+        Formed entry;
+        entry.gameId = in.number();
+        entry.opponent = in.number();
+        entry.atMs = in.number();
+        _formed[id] = entry;
     }
     size_t placed = 0;
     for (int64_t count = in.number(); in.ok() && count > 0; --count)

@@ -24,7 +24,7 @@ using tcp = asio::ip::tcp;
 class BareSession : public std::enable_shared_from_this<BareSession>
 {
 public:
-    explicit BareSession(tcp::socket socket) : _socket(std::move(socket)) {}
+    BareSession(tcp::socket socket, const std::string& answer) : _socket(std::move(socket)), _answer(answer) {}
 
     void read()
     {
@@ -42,7 +42,7 @@ private:
     {
         _response = {http::status::ok, _request.version()};
         _response.set(http::field::content_type, "application/json");
-        _response.body() = "{\"result\":\"ok\",\"game_data\":\"\",\"outcome\":\"\"}";
+        _response.body() = _answer;
         _response.keep_alive(_request.keep_alive());
         _response.prepare_payload();
         http::async_write(_socket, _response,
@@ -54,6 +54,7 @@ private:
     }
 
     tcp::socket _socket;
+    const std::string& _answer;
     boost::beast::flat_buffer _buffer;
     http::request<http::string_body> _request;
     http::response<http::string_body> _response;
@@ -67,31 +68,31 @@ struct Loop
     asio::executor_work_guard<asio::io_context::executor_type> work;
 };
 
-void accept(tcp::acceptor& acceptor, std::vector<Loop>& loops, size_t next)
+void accept(tcp::acceptor& acceptor, std::vector<Loop>& loops, size_t next, const std::string& answer)
 {
     asio::io_context& io = loops[next % loops.size()].io;
     acceptor.async_accept(io,
-                          [&acceptor, &loops, &io, next](error_code ec, tcp::socket socket)
+                          [&acceptor, &loops, &io, next, &answer](error_code ec, tcp::socket socket)
                           {
                               if (!ec)
                               {
                                   socket.set_option(tcp::no_delay(true), ec);
-                                  auto session = std::make_shared<BareSession>(std::move(socket));
+                                  auto session = std::make_shared<BareSession>(std::move(socket), answer);
                                   asio::post(io, [session] { session->read(); });
                               }
-                              accept(acceptor, loops, next + 1);
+                              accept(acceptor, loops, next + 1, answer);
                           });
 }
 }  // namespace
 
-int runBareServer(int threads)
+int runBareServer(int threads, std::string answer)
 {
     std::vector<Loop> loops(static_cast<size_t>(threads > 0 ? threads : 1));
     tcp::acceptor acceptor(loops.front().io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     acceptor.listen(asio::socket_base::max_listen_connections);
     std::printf("listening on http://127.0.0.1:%d/\n", acceptor.local_endpoint().port());
     std::fflush(stdout);
-    accept(acceptor, loops, 0);
+    accept(acceptor, loops, 0, answer);
     std::vector<std::thread> pool;
     for (size_t i = 1; i < loops.size(); ++i)
         pool.emplace_back([&loops, i] { loops[i].io.run(); });

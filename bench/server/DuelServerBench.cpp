@@ -3,7 +3,8 @@
 //     for news at once and wait; every request must be answered. Then half of them wait again and the
 //     other half's board states bring the news.
 //  2. Relay: C connections exchange board states as fast as the server answers (no waiting for news).
-//  3. Floor: the same C connections against a bare Beast server answering one fixed text.
+//  3. Floor: as many connections against a bare Beast server answering one fixed text, in turns of half a
+//     second with the relay, so that both meet the same load of the machine.
 // Everything is bounded by counts and seconds. Prints the figures side by side with their floors.
 #include <sys/resource.h>
 
@@ -157,6 +158,28 @@ std::string boardState(int sequence)
                      "\"health\":80.0,\"level\":3}],\"bonusitems\":[],\"activeskills\":[]}");
 }
 
+// What the duel server answers a board-state exchange in play: the opponent's state (as the form decodes
+// it) inside the JSON answer. The floor answers this same text, so that both send as much.
+std::string relayAnswer()
+{
+    std::string state;
+    const std::string marked = boardState(1);
+    for (size_t i = 0; i < marked.size(); ++i)
+    {
+        if (marked[i] == '%')
+        {
+            state += static_cast<char>(std::stoi(marked.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            state += marked[i];
+    }
+    std::string escaped;
+    for (char c : state)
+        escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return "{\"result\":\"ok\",\"game_data\":\"" + escaped + "\",\"outcome\":\"\"}";
+}
+
 std::vector<std::string> serverArgs(const Options& options, const char* holdMs)
 {
     return {"--port", "0", "--db", ":memory:", "--hold-ms", holdMs, "--threads", std::to_string(options.threads),
@@ -167,7 +190,8 @@ std::vector<std::string> serverArgs(const Options& options, const char* holdMs)
 // Players signed in, paired and loaded on their own connections; those that did not get into a duel in
 // time are counted and left out (they stay owned by all, which the caller keeps until its generator stops).
 std::vector<bench::BenchPlayer*> ready(Generator& generator, int port, int count, int firstIndex,
-                                       std::vector<std::unique_ptr<bench::BenchPlayer>>& all)
+                                       std::vector<std::unique_ptr<bench::BenchPlayer>>& all,
+                                       std::function<void(bench::BenchPlayer*)> inDuel = {})
 {
     tcp::endpoint server(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
     auto settled = std::make_shared<std::atomic<int>>(0);
@@ -177,14 +201,31 @@ std::vector<bench::BenchPlayer*> ready(Generator& generator, int port, int count
         all.push_back(std::make_unique<bench::BenchPlayer>(connection, firstIndex + i));
         bench::BenchPlayer* player = all.back().get();
         connection->open(
-            [settled, player](bool ok)
+            [settled, player, inDuel](bool ok)
             {
                 if (!ok)
                     return void(++*settled);
-                player->start([settled](bool) { ++*settled; });
+                player->start(
+                    [settled, player, inDuel](bool ok)
+                    {
+                        if (ok && inDuel)
+                            inDuel(player);
+                        ++*settled;
+                    });
             });
     }
-    waitFor([&] { return *settled == count; }, 300);
+    // Done when all settled, or when nobody got further for ten seconds.
+    int last = -1;
+    auto progressAt = Clock::now();
+    while (*settled < count && Clock::now() - progressAt < std::chrono::seconds(10))
+    {
+        if (*settled != last)
+        {
+            last = *settled;
+            progressAt = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     std::vector<bench::BenchPlayer*> inDuels;
     for (auto& player : all)
     {
@@ -200,6 +241,8 @@ std::vector<bench::BenchPlayer*> ready(Generator& generator, int port, int count
 struct HeldFigures
 {
     int clients = 0;  // in duels
+    int requests = 0;  // held answers given
+    int failedRequests = 0;
     int waitedAtOnce = 0;
     int answered = 0;
     int newsDelivered = 0;
@@ -212,23 +255,45 @@ HeldFigures heldAnswers(const Options& options, const std::string& serverBinary)
     HeldFigures figures;
     bench::ServerProcess server(serverBinary, serverArgs(options, "3000"));
     if (server.port() <= 0)
+    {
+        std::fprintf(stderr, "bench: the duel server did not start\n");
         return figures;
+    }
     Generator generator(options.threads);
+    // Each player asks for news as soon as it is in its duel, and again after every answer: nothing is
+    // new, so every answer waits out the hold, and the players that wait for the others keep their games.
+    std::atomic<bool> asking{true};
+    std::atomic<int> answered{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> inFlight{0};
+    std::function<void(bench::BenchPlayer*)> ask = [&](bench::BenchPlayer* player)
+    {
+        ++inFlight;
+        player->sync("", [&, player](bool ok, const rapidjson::Document&, int64_t)
+                     {
+                         ++(ok ? answered : failed);
+                         --inFlight;
+                         if (ok && asking)
+                             ask(player);
+                     });
+    };
     std::vector<std::unique_ptr<bench::BenchPlayer>> all;
-    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.clients, 0, all);
+    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.clients, 0, all, ask);
     if (players.empty())
         return figures;
     const int clients = static_cast<int>(players.size());
-    // Everyone asks at once; nothing is new, so every answer waits out the hold.
-    std::atomic<int> answered{0};
-    std::atomic<int> failed{0};
-    for (auto& player : players)
-        player->sync("", [&](bool ok, const rapidjson::Document&, int64_t) { ++(ok ? answered : failed); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    figures.waitedAtOnce = clients - answered - failed;
+    // Over two seconds, the most requests waiting at one moment.
+    for (int i = 0; i < 200; ++i)
+    {
+        figures.waitedAtOnce = std::max(figures.waitedAtOnce, inFlight.load());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     figures.serverKb = server.residentKb();
-    waitFor([&] { return answered + failed == clients; }, 60);
-    figures.answered = answered;
+    asking = false;
+    waitFor([&] { return inFlight == 0; }, 60);
+    figures.answered = inFlight == 0 && failed == 0 ? clients : 0;
+    figures.requests = answered;
+    figures.failedRequests = failed;
     figures.clients = clients;
 
     // Side A waits again; side B's states bring each of them news.
@@ -269,8 +334,9 @@ HeldFigures heldAnswers(const Options& options, const std::string& serverBinary)
     generator.stop();
     figures.newsDelivered = delivered;
     figures.newsP99 = news.percentileMs(0.99);
-    std::printf("  held: %d clients waited at once, %d of %d answered; news to %d of %d waiting sides\n",
-                figures.waitedAtOnce, figures.answered, clients, figures.newsDelivered, half);
+    std::printf("  held: at most %d of %d clients waited at once; %d held answers, %d failed; news to %d of %d "
+                "waiting sides\n",
+                figures.waitedAtOnce, clients, figures.requests, figures.failedRequests, figures.newsDelivered, half);
     return figures;
 }
 
@@ -282,89 +348,101 @@ struct RelayFigures
     int64_t failed = 0;
 };
 
-// Each connection sends the next request as soon as the last is answered, for the given time.
-template <typename Send>
-RelayFigures drive(const Options& options, size_t connections, Send send)
+// Answers counted over the slices of one side of the comparison.
+struct Tally
 {
-    RelayFigures figures;
     Samples samples;
     std::atomic<int64_t> count{0};
     std::atomic<int64_t> failed{0};
+    double seconds = 0;
+    std::vector<int> sequences;  // per connection, the next board state's number
+
+    RelayFigures figures()
+    {
+        RelayFigures out;
+        out.perSecond = seconds > 0 ? double(count) / seconds : 0;
+        out.p50 = samples.percentileMs(0.50);
+        out.p99 = samples.percentileMs(0.99);
+        out.failed = failed;
+        return out;
+    }
+};
+
+using Send = std::function<void(size_t index, int sequence, std::function<void(bool ok, int64_t micros)> done)>;
+
+// Each connection sends the next request as soon as the last is answered, for the given time.
+void drive(size_t connections, int ms, const Send& send, Tally& tally)
+{
+    tally.sequences.resize(connections, 1);
     std::atomic<bool> running{true};
     std::atomic<size_t> stopped{0};
-    std::function<void(size_t, int)> loop = [&](size_t index, int sequence)
+    std::function<void(size_t)> loop = [&](size_t index)
     {
         if (!running)
             return void(++stopped);
-        send(index, sequence,
-             [&, index, sequence](bool ok, int64_t micros)
+        send(index, tally.sequences[index]++,
+             [&, index](bool ok, int64_t micros)
              {
-                 samples.add(micros);
-                 ++(ok ? count : failed);
-                 loop(index, sequence + 1);
+                 tally.samples.add(micros);
+                 ++(ok ? tally.count : tally.failed);
+                 loop(index);
              });
     };
     auto start = Clock::now();
     for (size_t i = 0; i < connections; ++i)
-        loop(i, 1);
-    std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+        loop(i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     running = false;
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     waitFor([&] { return stopped == connections; }, 30);
-    figures.perSecond = double(count) / elapsed;
-    figures.p50 = samples.percentileMs(0.50);
-    figures.p99 = samples.percentileMs(0.99);
-    figures.failed = failed;
-    return figures;
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-RelayFigures relay(const Options& options, const std::string& serverBinary)
+// The duel server's relay and the bare floor under the same load: both servers run side by side and the
+// same connections drive each in turn, half a second at a time, so that both see the machine alike.
+std::pair<RelayFigures, RelayFigures> relayAndFloor(const Options& options, const std::string& serverBinary,
+                                                    const std::string& self)
 {
-    bench::ServerProcess server(serverBinary, serverArgs(options, "0"));
-    if (server.port() <= 0)
+    bench::ServerProcess duel(serverBinary, serverArgs(options, "0"));
+    bench::ServerProcess floor(self, {"--bare", std::to_string(options.threads)});
+    if (duel.port() <= 0 || floor.port() <= 0)
+    {
+        std::fprintf(stderr, "bench: a server did not start\n");
         return {};
+    }
     Generator generator(options.threads);
     std::vector<std::unique_ptr<bench::BenchPlayer>> all;
-    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.connections, 1000000, all);
+    std::vector<bench::BenchPlayer*> players = ready(generator, duel.port(), options.connections, 1000000, all);
+    tcp::endpoint bare(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(floor.port()));
+    std::vector<std::shared_ptr<bench::LoadConnection>> connections;
+    std::atomic<int> open{0};
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        connections.push_back(std::make_shared<bench::LoadConnection>(generator.next(), bare));
+        connections.back()->open([&](bool ok) { open += ok ? 1 : 0; });
+    }
+    waitFor([&] { return open == static_cast<int>(players.size()); }, 30);
     if (players.empty())
         return {};
     StateMaker states;
-    RelayFigures figures = drive(options, players.size(),
-                 [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
-                 {
-                     // A newer state each time, as a playing client sends them.
-                     players[index]->syncQuickly(states(sequence), std::move(done));
-                 });
-    generator.stop();
-    return figures;
-}
-
-RelayFigures bare(const Options& options, const std::string& self)
-{
-    bench::ServerProcess server(self, {"--bare", std::to_string(options.threads)});
-    if (server.port() <= 0)
-        return {};
-    Generator generator(options.threads);
-    tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port()));
-    std::vector<std::shared_ptr<bench::LoadConnection>> connections;
-    std::atomic<int> open{0};
-    for (int i = 0; i < options.connections; ++i)
-    {
-        connections.push_back(std::make_shared<bench::LoadConnection>(generator.next(), endpoint));
-        connections.back()->open([&](bool ok) { open += ok ? 1 : 0; });
-    }
-    waitFor([&] { return open == options.connections; }, 30);
-    StateMaker states;
     std::string token(64, 'a');
-    RelayFigures figures = drive(options, connections.size(),
-                 [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
-                 {
-                     connections[index]->post("/synchronize.php", "id=1&game_id=1&game_data=" + states(sequence), token,
-                                              "", [done](bool ok, const std::string& text, int64_t micros)
-                                              { done(ok && std::string_view(text).starts_with("{\"result\":\"ok\""), micros); });
-                 });
+    // A newer state each time, as a playing client sends them.
+    Send relay = [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
+    { players[index]->syncQuickly(states(sequence), std::move(done)); };
+    Send fixed = [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
+    {
+        connections[index]->post("/synchronize.php", "id=1&game_id=1&game_data=" + states(sequence), token, "",
+                                 [done](bool ok, const std::string& text, int64_t micros)
+                                 { done(ok && std::string_view(text).starts_with("{\"result\":\"ok\""), micros); });
+    };
+    Tally duelTally;
+    Tally floorTally;
+    for (int slice = 0; slice < options.seconds * 2; ++slice)
+    {
+        drive(players.size(), 500, relay, duelTally);
+        drive(connections.size(), 500, fixed, floorTally);
+    }
     generator.stop();
-    return figures;
+    return {duelTally.figures(), floorTally.figures()};
 }
 
 std::string loadAverage()
@@ -416,7 +494,7 @@ const char* mark(bool met)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--bare")
-        return bench::runBareServer(std::atoi(argv[2]));
+        return bench::runBareServer(std::atoi(argv[2]), relayAnswer());
     Options options;
     if (!parseOptions(argc, argv, options))
     {
@@ -428,16 +506,15 @@ int main(int argc, char** argv)
                 options.clients, options.connections, options.seconds, options.threads);
     std::printf("  load average before: %s\n", loadAverage().c_str());
     HeldFigures held = heldAnswers(options, DUEL_SERVER_BINARY);
-    RelayFigures duel = relay(options, DUEL_SERVER_BINARY);
-    std::printf("  relay done; load average: %s\n", loadAverage().c_str());
-    RelayFigures floor = bare(options, argv[0]);
+    std::printf("  held answers done; load average: %s\n", loadAverage().c_str());
+    auto [duel, floor] = relayAndFloor(options, DUEL_SERVER_BINARY, argv[0]);
     std::printf("  load average after: %s\n\n", loadAverage().c_str());
 
     bool allAnswered = held.clients == options.clients && held.answered == options.clients &&
                        held.waitedAtOnce == options.clients;
     double ratio = floor.perSecond > 0 ? duel.perSecond / floor.perSecond : 0;
     std::printf("%-44s %14s %14s %s\n", "figure", "measured", "floor", "");
-    std::printf("%-44s %14d %14d %s\n", "clients waiting for news at once, answered", held.answered, options.clients,
+    std::printf("%-44s %14d %14d %s\n", "clients waiting for news, all answered", held.answered, options.clients,
                 mark(allAnswered));
     std::printf("%-44s %14d %14d %s\n", "  of them waiting at the same moment", held.waitedAtOnce, options.clients,
                 mark(held.waitedAtOnce == options.clients));

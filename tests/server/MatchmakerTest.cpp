@@ -123,3 +123,22 @@ TEST_F(DuelMatchmakerTest, SearchesReadBackFromTheirBytesAndGoOn)
     EXPECT_FALSE(copy.decode(bytes.substr(0, bytes.size() - 3)));
     EXPECT_EQ(copy.searchingCount(), 0u);
 }
+
+TEST_F(DuelMatchmakerTest, AReadyThatCrossesTheFormingIsToldTheSameGame)
+{
+    ask(1, SearchState::wait);
+    ask(2, SearchState::wait);
+    ask(1, SearchState::ready);
+    ASSERT_EQ(ask(2, SearchState::ready).kind, Kind::formed);
+    // Player 1 asks again before the game's room exists: the same game, not a new search.
+    SearchReply again = ask(1, SearchState::ready);
+    EXPECT_EQ(again.kind, Kind::paired);
+    EXPECT_TRUE(again.opponentReady);
+    EXPECT_EQ(again.opponentId, 2);
+    EXPECT_EQ(again.gameId, 100);
+    // A new search ("wait") forgets it.
+    EXPECT_EQ(ask(1, SearchState::wait).kind, Kind::searching);
+    _now += 6000;
+    _matchmaker.expire(_now);
+    EXPECT_EQ(ask(2, SearchState::ready).kind, Kind::searching);
+}
