@@ -30,7 +30,7 @@ using tcp = boost::asio::ip::tcp;
 struct Options
 {
     int clients = 10000;
-    int connections = 64;
+    int connections = 32;
     int seconds = 5;
     int threads = 4;
 };
