@@ -38,11 +38,12 @@ void createServiceSingletons()
 
 void wireAudioToRecord()
 {
-    // Every change of a setting is saved at once: the settings screen does not save by itself.
+    // Every change of a setting is saved (the settings screen does not save by itself); a slider drag
+    // once, when the finger lifts.
     auto saved = [](const char* key, auto value)
     {
         UserData::shared().write(key, value);
-        UserData::shared().save();
+        UserData::shared().requestSave();
     };
     AudioEngine::callback_isSoundEnabled([] { return UserData::shared().get("sound_enabled", true); });
     AudioEngine::callback_isMusicEnabled([] { return UserData::shared().get("music_enabled", true); });

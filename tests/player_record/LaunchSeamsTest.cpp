@@ -41,10 +41,14 @@ TEST_F(LaunchSeamsTest, AudioSettingsDefaultAndAreSavedInTheRecord)
     EXPECT_TRUE(audio.isMusicEnabled());
     EXPECT_FLOAT_EQ(audio.getSoundVolume(), 1.f);
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.3f);
+    const size_t saves = UserData::shared().getSaveCount();
     audio.soundEnabled(false);
     audio.musicEnabled(false);
     audio.setSoundVolume(0.25f);
     audio.setMusicVolume(0.5f);
+    // The four changes of one frame are saved once, at its end.
+    step();
+    EXPECT_EQ(UserData::shared().getSaveCount(), saves + 1);
     EXPECT_EQ(saved("sound_enabled"), "no");
     EXPECT_EQ(saved("music_enabled"), "no");
     EXPECT_EQ(saved("sound_volume"), "0.25");
