@@ -2,9 +2,10 @@
 // A layer with named actions, event lists and parameters (factory key "layerext"): the base of every
 // screen and window. It runs its "appearance" list on the first entry into a running scene and its
 // "disappearance" list (or removes itself) when closed, answers the framework's callback descriptions,
-// can close on the back key and can show a waiting overlay over its scene.
+// can close on the back key and can show a waiting overlay over its scene. Its HTTP requests end with it.
 #include <string>
 
+#include "engine/network/HttpRequestOwner.h"
 #include "engine/node/Layer.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/NodeExt.h"
@@ -48,6 +49,9 @@ public:
     void pushBlockLayer(bool showImage, float duration);
     void popBlockLayer();
 
+    // Requests sent through it end with the layer, without their callbacks (which may use the layer).
+    engine::HttpRequestOwner& requests() { return _requests; }
+
 protected:
     IntrusivePtr<LayerExt> _blockLayer;
     IntrusivePtr<engine::Node> _blockImage;
@@ -56,4 +60,5 @@ protected:
 
 private:
     bool _closesOnBackKey = false;
+    engine::HttpRequestOwner _requests;
 };
