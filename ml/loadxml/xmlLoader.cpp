@@ -33,6 +33,45 @@ std::string expanded(const pugi::xml_node& element, const char* name)
     return macros::parse(attribute(element, name));
 }
 
+std::string expanded(const pugi::xml_attribute& value)
+{
+    return macros::parse(value.as_string());
+}
+
+// The attributes that steer the loading (the first of each name), found in one pass over the element.
+struct Steering
+{
+    pugi::xml_attribute type, name, path, templateFile, macroses;
+
+    explicit Steering(const pugi::xml_node& element)
+    {
+        auto take = [](pugi::xml_attribute& slot, const pugi::xml_attribute& attribute, const char* name)
+        {
+            if (!slot && std::strcmp(attribute.name(), name) == 0)
+                slot = attribute;
+        };
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        {
+            switch (a.name()[0])
+            {
+                case 't':
+                    take(type, a, "type");
+                    take(templateFile, a, "template");
+                    break;
+                case 'n':
+                    take(name, a, "name");
+                    break;
+                case 'p':
+                    take(path, a, "path");
+                    break;
+                case 'm':
+                    take(macroses, a, "macroses");
+                    break;
+            }
+        }
+    }
+};
+
 // Descriptions are shared by every load of their file (DescriptionCache), so the loader never changes
 // them. What one step has done with an element already, the next one leaves out.
 struct Done
@@ -44,13 +83,13 @@ struct Done
 // Attributes that steer the loading and are no properties.
 bool isLoadingAttribute(const char* name)
 {
-    return std::strcmp(name, "macroses") == 0 || std::strcmp(name, "template") == 0;
+    return (name[0] == 'm' && std::strcmp(name, "macroses") == 0) ||
+           (name[0] == 't' && std::strcmp(name, "template") == 0);
 }
 
-// Defines the pairs of the "macroses" attribute.
-void defineAttributeMacros(const pugi::xml_node& element)
+// Defines the pairs of a "macroses" attribute.
+void defineAttributeMacros(const pugi::xml_attribute& list)
 {
-    pugi::xml_attribute list = element.attribute("macroses");
     if (!list)
         return;
     ParamCollection pairs(list.as_string());
@@ -111,8 +150,9 @@ void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& e
         log_once("xml node will not reading. path=[%s]", element.path().c_str());
 }
 
-void applyElement(engine::Node* node, const pugi::xml_node& element, int depth, Done done);
-IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const pugi::xml_node& element, ChildIndex* index,
+void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
+                  Done done);
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
                                        Done& done);
 
 // Applies every "node" child element to its child of parent; `add` adds the new ones.
@@ -127,12 +167,13 @@ void loadChildren(engine::Node* parent, const pugi::xml_node& element, int depth
     for (pugi::xml_node description : element.children("node"))
     {
         Done done;
-        IntrusivePtr<engine::Node> child = findOrBuild(parent, description, children, done);
+        const Steering steering(description);
+        IntrusivePtr<engine::Node> child = findOrBuild(parent, steering, children, done);
         if (!child)
             continue;
         const bool known = children && child->getParent() == parent;
         const std::string nameBefore = known ? child->getName() : std::string();
-        applyElement(child, description, depth, done);
+        applyElement(child, description, steering, depth, done);
         if (!child->getParent())
         {
             add(child.ptr());
@@ -158,23 +199,24 @@ void applyAttributes(engine::Node* node, const pugi::xml_node& element, NodeExt*
 {
     if (extension)
         extension->beginProperties();
-    for (pugi::xml_attribute property : element.attributes())
+    for (pugi::xml_attribute property = element.first_attribute(); property; property = property.next_attribute())
         if (!isLoadingAttribute(property.name()))
-            setProperty(node, property.name(), property.value());
+            setPropertyOf(node, extension, property.name(), property.value());
     if (extension)
         extension->endProperties();
 }
 
-void applyElement(engine::Node* node, const pugi::xml_node& element, int depth, Done done)
+void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
+                  Done done)
 {
     if (!node)
     {
         engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
         return;
     }
-    const std::string templatePath = done.templateFile ? std::string() : attribute(element, "template");
+    const std::string templatePath = done.templateFile ? std::string() : steering.templateFile.as_string();
     if (!done.macros)
-        defineAttributeMacros(element);
+        defineAttributeMacros(steering.macroses);
     if (!templatePath.empty())
         load(node, templatePath, depth);
 
@@ -190,14 +232,14 @@ void applyElement(engine::Node* node, const pugi::xml_node& element, int depth, 
 }
 
 // `index`: the parent's children by name, or null to ask the parent.
-IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const pugi::xml_node& element, ChildIndex* index,
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
                                        Done& done)
 {
-    const std::string type = expanded(element, "type");
-    const std::string name = expanded(element, "name");
-    const std::string path = expanded(element, "path");
-    const std::string templatePath = expanded(element, "template");
-    defineAttributeMacros(element);
+    const std::string type = expanded(steering.type);
+    const std::string name = expanded(steering.name);
+    const std::string path = expanded(steering.path);
+    const std::string templatePath = expanded(steering.templateFile);
+    defineAttributeMacros(steering.macroses);
     done.macros = true;
 
     IntrusivePtr<engine::Node> node;
@@ -240,8 +282,9 @@ IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string&
 
 IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::string& type, int depth)
 {
-    const std::string nodeType = type.empty() ? attribute(element, "type") : type;
-    const std::string templatePath = expanded(element, "template");
+    const Steering steering(element);
+    const std::string nodeType = type.empty() ? std::string(steering.type.as_string()) : type;
+    const std::string templatePath = expanded(steering.templateFile);
     IntrusivePtr<engine::Node> node;
     if (!templatePath.empty())
     {
@@ -253,13 +296,13 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
                         element.path().c_str());
             return nullptr;
         }
-        applyElement(node, element, depth + 1, Done{false, true});
+        applyElement(node, element, steering, depth + 1, Done{false, true});
     }
     else
     {
         node = build(nodeType);
         if (node)
-            applyElement(node, element, depth, Done());
+            applyElement(node, element, steering, depth, Done());
     }
     if (depth == 0)
         if (auto* extension = dynamic_cast<NodeExt*>(node.ptr()))
@@ -270,24 +313,27 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
 void load(engine::Node* node, const std::string& path, int depth)
 {
     if (SharedDocument doc = cachedDocument(path))
-        applyElement(node, rootElement(*doc), depth, Done());
+    {
+        const pugi::xml_node root = rootElement(*doc);
+        applyElement(node, root, Steering(root), depth, Done());
+    }
 }
 
 void apply(engine::Node* node, const pugi::xml_node& element, int depth)
 {
-    applyElement(node, element, depth, Done());
+    applyElement(node, element, Steering(element), depth, Done());
 }
 
 void load(engine::Node* node, const pugi::xml_node& element, int depth)
 {
-    applyElement(node, element, depth, Done());
+    applyElement(node, element, Steering(element), depth, Done());
     pugi::xml_node(element).remove_attributes();
 }
 
 IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml_node& element, int depth)
 {
     Done done;
-    IntrusivePtr<engine::Node> node = findOrBuild(parent, element, nullptr, done);
+    IntrusivePtr<engine::Node> node = findOrBuild(parent, Steering(element), nullptr, done);
     // A caller applies the element next: what is done here is not done again.
     pugi::xml_node description = element;
     description.remove_attribute("macroses");
@@ -322,7 +368,7 @@ void load_scrollmenu_items(ScrollMenu* menu, const pugi::xml_node& element, int 
                               expanded(description, "imageD"), expanded(description, "font"),
                               expanded(description, "text"), nullptr)
                        .ptr();
-        applyElement(item, description, depth, Done());
+        applyElement(item, description, Steering(description), depth, Done());
     }
     menu->align(menu->getAlignedColums());
 }
