@@ -66,11 +66,24 @@ DrawBatcher::Command& DrawBatcher::place(int state, const CellRange& cells)
 void DrawBatcher::addQuad(int state, const BatchVertex& bl, const BatchVertex& br, const BatchVertex& tl,
                           const BatchVertex& tr)
 {
-    auto base = uint16_t(_vertices.size());
-    _vertices.insert(_vertices.end(), {bl, br, tl, tr});
-    Command& command = place(state, cellsOf(&_vertices[base], 4));
-    command.indices.insert(command.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2),
-                                                   uint16_t(base + 1), uint16_t(base + 3), uint16_t(base + 2)});
+    const size_t first = _vertices.size();
+    _vertices.resize(first + 4);
+    BatchVertex* corners = &_vertices[first];
+    corners[0] = bl;
+    corners[1] = br;
+    corners[2] = tl;
+    corners[3] = tr;
+    Command& command = place(state, cellsOf(corners, 4));
+    const auto base = uint16_t(first);
+    const size_t at = command.indices.size();
+    command.indices.resize(at + 6);
+    uint16_t* indices = &command.indices[at];
+    indices[0] = base;
+    indices[1] = uint16_t(base + 1);
+    indices[2] = uint16_t(base + 2);
+    indices[3] = uint16_t(base + 1);
+    indices[4] = uint16_t(base + 3);
+    indices[5] = uint16_t(base + 2);
 }
 
 void DrawBatcher::addTriangles(int state, const std::vector<BatchVertex>& vertices,

@@ -40,8 +40,7 @@ void VertexBatch::pointAttributes(GLStateCache& gl)
 void VertexBatch::upload(const std::vector<BatchVertex>& vertices, const std::vector<uint16_t>& indices,
                          GLStateCache& gl)
 {
-    const bool fresh = !_vertexBuffer;
-    if (fresh)
+    if (!_vertexBuffer)
     {
         glGenBuffers(1, &_vertexBuffer);
         glGenBuffers(1, &_indexBuffer);
@@ -55,9 +54,8 @@ void VertexBatch::upload(const std::vector<BatchVertex>& vertices, const std::ve
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STREAM_DRAW);
     gl.count(2);
-    // The pointers name the buffer, not its contents: once per buffer is enough.
-    if (fresh)
-        pointAttributes(gl);
+    // Once a pass rather than once a buffer: nothing else may then leave other pointers behind.
+    pointAttributes(gl);
 }
 
 void VertexBatch::draw(size_t first, size_t count, GLStateCache& gl)
