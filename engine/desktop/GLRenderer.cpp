@@ -382,7 +382,8 @@ int GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
     GLuint name = sampledName(*texture, _textures.textureFor(*texture));
     if (!name)
         return -1;
-    return useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram(), {}}, vertices);
+    return useState({name, texture->getContentSizeInPixels(), sprite.getBlendFunc(), sprite.getGLProgram(), {}},
+                    vertices);
 }
 
 GLuint GLRenderer::sampledName(Texture2D& texture, GLuint name)
@@ -428,7 +429,8 @@ void GLRenderer::drawGlyphs(const Label& label, const std::vector<Label::Glyph>&
         GLuint name = _textures.textureFor(*glyph.texture);
         if (!name)
             continue;
-        int state = useState({name, glyph.texture->getContentSize(), label.getBlendFunc(), program, {}}, 4);
+        int state =
+            useState({name, glyph.texture->getContentSizeInPixels(), label.getBlendFunc(), program, {}}, 4);
         TexturedQuad quad = glyph.quad;
         for (TexturedVertex* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
             corner->position += offset;
