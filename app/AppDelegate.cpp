@@ -14,6 +14,7 @@
 #include "engine/node/Scene.h"
 #include "engine/texture/ContentScale.h"
 #include "game/LevelParams.h"
+#include "game/unit/HeroExp.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Config.h"
 #include "ml/Conversions.h"
@@ -141,7 +142,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     }
     engine::Director::getInstance()->runWithScene(scene);
     engine::log("AppDelegate: running scene [%s]", scene->getName().c_str());
-    seams::createHeroExp();
+    // Reads the hero level table and unlocks the heroes the passed levels earn.
+    HeroExp::shared();
     return true;
 }
 

@@ -12,6 +12,4 @@ engine::Scene* createSplashScene()
     return nullptr;
 }
 
-void createHeroExp() {}
-
 }  // namespace seams

@@ -1,7 +1,7 @@
 #pragma once
 // The points where the launch sequence meets services that later parts of the game provide (the game's
-// own factory types, the splash screen, the hero data). Each has a minimal stand-in until its service
-// exists; the launch sequence itself does not change when they are replaced.
+// own factory types, the splash screen). Each has a minimal stand-in until its service exists; the launch
+// sequence itself does not change when they are replaced.
 
 namespace engine
 {
@@ -15,6 +15,5 @@ namespace seams
 void registerGameTypes();
 // The splash scene, or null when it cannot be made (no "delay" action).
 engine::Scene* createSplashScene();
-void createHeroExp();
 
 }  // namespace seams

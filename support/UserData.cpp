@@ -26,7 +26,7 @@ const char kValueAttribute[] = "value";
 const char kBonusItemsFile[] = "ini/bonusitems.xml";
 // The key of the per-frame check of a requested save, and the record it checks (none once destroyed:
 // the check then removes itself).
-const char s_saveTarget = 0;
+const engine::SchedulerTarget s_saveTarget;
 UserData* s_checked = nullptr;
 
 std::string levelScoresKey(int index)
