@@ -2,15 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-
-extern char** environ;
 
 namespace bench
 {
@@ -25,14 +23,21 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     int out[2];
     if (pipe(out) != 0)
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        _pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // A child of our own (not posix_spawn), so that it dies with this process however that ends.
+    pid_t parent = getpid();
+    _pid = fork();
+    if (_pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        dup2(out[1], 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        close(out[0]);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
     close(out[1]);
     FILE* lines = fdopen(out[0], "r");
     char line[512];

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace duel::test
 {
@@ -21,13 +19,22 @@ Program::Program(std::vector<std::string> args)
     argv.push_back(nullptr);
     int out[2];
     EXPECT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    EXPECT_EQ(posix_spawn(&_pid, DUEL_SERVER_BINARY, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    // A child of our own (not posix_spawn), so that it dies with this process however that ends.
+    pid_t parent = getpid();
+    _pid = fork();
+    if (_pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        dup2(out[1], 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        close(out[0]);
+        execv(DUEL_SERVER_BINARY, argv.data());
+        _exit(127);
+    }
+    EXPECT_GT(_pid, 0);
     close(out[1]);
     _out = fdopen(out[0], "r");
 }
