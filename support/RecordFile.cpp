@@ -157,9 +157,15 @@ bool RecordFile::save(const pugi::xml_document& doc)
                     _path.c_str());
         return false;
     }
+    auto* files = engine::FileUtils::getInstance();
+    if (!files)
+    {
+        // Only a shutdown that ended the file services before the record gets here.
+        engine::log("UserData: the record [%s] is not saved: the file services have shut down", _path.c_str());
+        return false;
+    }
     StringWriter writer;
     doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    auto* files = engine::FileUtils::getInstance();
     std::string temporary = _path + ".tmp";
     if (files->writeStringToFile(writer.text, temporary) && files->renameFile(temporary, _path))
     {
