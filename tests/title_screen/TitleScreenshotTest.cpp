@@ -10,6 +10,8 @@
 #include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/event/InputInjector.h"
+#include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
@@ -127,6 +129,21 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
     const engine::Color4B no = at(asked, pointOf(getNodeByPath(dialog, "window/menu/no"), 0.3f, 0.6f));
     EXPECT_GT(yes.g, yes.r + 40);
     EXPECT_GT(no.r, no.g + 40);
+
+    // A finger held on "no": the pressed frame shows, its face down on the lip.
+    auto* answer = getNodeByPath<mlMenuItem>(dialog, "window/menu/no");
+    ASSERT_NE(answer, nullptr);
+    engine::InputInjector::current().touchBegan(0, centreOf(answer));
+    step(kSettle);
+    EXPECT_TRUE(answer->getSelectedImage()->isVisible());
+    EXPECT_FALSE(answer->getNormalImage()->isVisible());
+    EXPECT_EQ(answer->getImageSelected(), "ui::icon_no_pressed.png");
+    const engine::FrameImage pressed = capture();
+    EXPECT_TRUE(pressed.savePng(testing::TempDir() + "title_quit_pressed.png"));
+    const engine::Color4B held = at(pressed, pointOf(answer->getSelectedImage(), 0.5f, 0.26f));
+    EXPECT_GT(held.r, held.g + 40);
+    engine::InputInjector::current().touchCancelled(0, centreOf(answer));
+    step();
 }
 
 }  // namespace

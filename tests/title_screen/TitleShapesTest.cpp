@@ -105,6 +105,33 @@ protected:
         EXPECT_LE(box.getMaxY(), screen.height - margin) << what;
     }
 
+    // What each window shows beside its panel: the level rows' stars and lock, the quit question's
+    // answers close above the panel's bottom edge.
+    void checkParts(const std::string& window, engine::Node* layer, const engine::FrameImage& frame)
+    {
+        engine::Node* panel = getNodeByPath(layer, "window/panel");
+        if (window == "levels")
+        {
+            // A fresh record: the first level is open without stars, the second locked.
+            auto* list = getNodeByPath<ScrollMenu>(layer, "window/list");
+            ASSERT_NE(list, nullptr);
+            const engine::Color4B star = at(frame, pointOf(getNodeByPath(list->getItem(0), "stars/star2"), 0.5f, 0.45f));
+            EXPECT_LT(brightness(star), 130) << "an empty star, dim";
+            EXPECT_GT(star.r, star.b) << "an empty star, warm";
+            engine::Node* lock = getNodeByPath(list->getItem(1), "lock");
+            const engine::Color4B body = at(frame, pointOf(lock, 0.3f, 0.4f));
+            EXPECT_GT(body.r, body.b + 80) << "the lock's golden body";
+            EXPECT_GT(brightness(body), 140) << "the lock's golden body";
+            EXPECT_LT(brightness(at(frame, pointOf(lock, 0.5f, 0.36f))), 90) << "the lock's keyhole";
+        }
+        if (window == "quit")
+        {
+            const engine::Rect yes = boxOf(getNodeByPath(layer, "window/menu/yes"));
+            EXPECT_LT(yes.getMinY() - boxOf(panel).getMinY(), 0.18f * boxOf(panel).size.height)
+                << "the answers stand close above the panel's bottom edge";
+        }
+    }
+
     engine::DesktopBackend* desktop = nullptr;
 };
 
@@ -169,6 +196,7 @@ TEST_P(TitleShapesTest, EveryWindowFitsTheScreenOverTheDimmedTitle)
         EXPECT_GT(brightness(parchment), 190);
         EXPECT_GT(parchment.r, parchment.b + 20);
         EXPECT_LT(brightness(at(frame, corner)), brightness(at(bare, corner)) / 3);
+        checkParts(window.name, layer, frame);
         pressBack();
         step(kSettle);
         ASSERT_EQ(topWindow(), &title());
