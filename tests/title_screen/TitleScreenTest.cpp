@@ -290,6 +290,54 @@ TEST_F(TitleScreenTest, AWindowThatIsClosingTakesNoInput)
     EXPECT_TRUE(title().isRunning());
 }
 
+class TitleFlyInTest : public TitleLaunch
+{
+};
+
+TEST_F(TitleFlyInTest, TheLogoDropsInTheButtonsSlideInAndNothingTakesInputTillTheyStand)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(title().isHoldingInput());
+    engine::Node* logo = getNodeByPath(&title(), "block/logo");
+    ASSERT_NE(logo, nullptr);
+    // The first frame shows the picture alone; then the logo hangs above the screen and the buttons
+    // wait beside it.
+    EXPECT_FALSE(logo->isVisible());
+    for (const char* path : kTitleButtons)
+        EXPECT_FALSE(getNodeByPath(&title(), path)->isVisible()) << path;
+    step();
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    EXPECT_TRUE(logo->isVisible());
+    const float logoFlying = centreOf(logo).y;
+    EXPECT_GT(logoFlying, screen.height);
+    for (const char* path : kTitleButtons)
+    {
+        const engine::Vec2 at = centreOf(getNodeByPath(&title(), path));
+        EXPECT_TRUE(at.x < 0.f || at.x > screen.width) << path << " starts beside the screen";
+    }
+    // Play has arrived while the others still slide in: a tap on it, and the back key, do nothing.
+    step(45);
+    engine::Node* play = getNodeByPath(&title(), "block/menu/play");
+    const engine::Vec2 playAt = centreOf(play);
+    ASSERT_GT(playAt.x, 0.f);
+    ASSERT_LT(playAt.x, screen.width);
+    ASSERT_TRUE(title().isHoldingInput());
+    tapAt(playAt);
+    pressBack();
+    step();
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+
+    waitForTitle();
+    EXPECT_FALSE(title().isHoldingInput());
+    EXPECT_LT(centreOf(logo).y, logoFlying - 100.f);
+    EXPECT_NEAR(centreOf(play).x, playAt.x, 0.5f);
+    for (const char* path : kTitleButtons)
+        EXPECT_NEAR(centreOf(getNodeByPath(&title(), path)).x, screen.width / 2, 0.5f) << path;
+    tapAt(playAt);
+    step(kSettle);
+    EXPECT_NE(topWindowAs<LevelsLayer>(), nullptr);
+}
+
 class LevelListTest : public TitleScreenTest
 {
 protected:
