@@ -152,6 +152,12 @@ engine::Vec2 TitleLaunch::pointOf(const engine::Node* node, float fx, float fy)
     return node->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * fy));
 }
 
+engine::Rect TitleLaunch::boxOf(const engine::Node* node)
+{
+    const engine::Vec2 low = pointOf(node, 0, 0), high = pointOf(node, 1, 1);
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
 engine::Vec2 TitleLaunch::centreOf(const engine::Node* node)
 {
     return pointOf(node, 0.5f, 0.5f);

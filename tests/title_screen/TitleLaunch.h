@@ -69,6 +69,8 @@ protected:
     static engine::Vec2 centreOf(const engine::Node* node);
     // The point of the node at the fractions (fx, fy) of its box, in the scene.
     static engine::Vec2 pointOf(const engine::Node* node, float fx, float fy);
+    // The node's box in the scene.
+    static engine::Rect boxOf(const engine::Node* node);
     // A tap at the centre of the node under `root` at `path`, which must exist.
     void tapNode(engine::Node* root, const std::string& path);
     void tapAt(const engine::Vec2& point);

@@ -59,12 +59,6 @@ protected:
     }
 
     // The node's box in the scene.
-    static engine::Rect boxOf(const engine::Node* node)
-    {
-        const engine::Vec2 low = pointOf(node, 0, 0), high = pointOf(node, 1, 1);
-        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-    }
-
     static void collectButtons(engine::Node* node, std::vector<mlMenuItem*>& buttons)
     {
         if (auto* button = dynamic_cast<mlMenuItem*>(node))

@@ -2,57 +2,34 @@
 // blurred title. The frame is written as a PNG to the test's temporary folder to look at.
 #include <gtest/gtest.h>
 
-
-#include <cstdlib>
 #include <utility>
 
 #include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/event/InputInjector.h"
 #include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
-#include "tests/support/KeepGraphicsDriversLoaded.h"
-#include "tests/title_screen/TitleLaunch.h"
+#include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
 {
 namespace
 {
 
-int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
-class TitleScreenshotTest : public TitleLaunch
+class TitleScreenshotTest : public OffscreenTitle
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         TitleLaunch::SetUp();
-        auto backend = std::make_unique<engine::DesktopBackend>();
-        ASSERT_TRUE(backend->open(engine::Size(1366, 768), false, true));
-        desktop = backend.get();
-        ASSERT_TRUE(launch(std::move(backend)));
+        if (!openWindow(engine::Size(1366, 768)))
+            GTEST_SKIP() << "no off-screen display";
     }
 
     engine::FrameImage capture() { return desktop->captureFrame(&scene()); }
-
-    // The frame pixel of a point of the scene (design coordinates).
-    static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
-    {
-        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
-        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
-    }
-
-    engine::DesktopBackend* desktop = nullptr;
 };
 
 TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
