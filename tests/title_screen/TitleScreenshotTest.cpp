@@ -94,6 +94,15 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
     EXPECT_GT(chosen.r, chosen.b + 80);
     EXPECT_LT(std::abs(locked.r - locked.b), 40);
     EXPECT_LT(brightness(locked), brightness(chosen));
+    // The locked level chosen: a clay red, not the gold of an open one.
+    tapAt(centreOf(list->getItem(1)));
+    step();
+    const engine::FrameImage refusedFrame = capture();
+    EXPECT_TRUE(refusedFrame.savePng(testing::TempDir() + "title_levels_refused.png"));
+    const engine::Color4B refused = at(refusedFrame, pointOf(list->getItem(1), 0.6f, 0.8f));
+    EXPECT_GT(refused.r, refused.g + 40);
+    EXPECT_LT(refused.g - refused.b, 50) << "gold has much more green than blue";
+    EXPECT_GT(chosen.g - chosen.b, 60);
 
     pressBack();
     step(kSettle);
