@@ -89,6 +89,13 @@ void Bullet::clear()
     Unit::clear();
 }
 
+void Bullet::dropReferences()
+{
+    _shooter.reset();
+    _target.reset();
+    Unit::dropReferences();
+}
+
 Unit* Bullet::getDamageOwner()
 {
     return _shooter ? _shooter->getDamageOwner() : this;

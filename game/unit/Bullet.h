@@ -24,6 +24,7 @@ public:
     bool setProperty(const std::string& name, const std::string& value) override;
     using Unit::setProperty;
     void clear() override;
+    void dropReferences() override;
     // Bullets fire nothing themselves.
     void on_shoot(unsigned index) override {}
     void readyfire_update(float dt) override;

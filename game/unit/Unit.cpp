@@ -293,6 +293,13 @@ void Unit::clear()
     start(state_sleep);
 }
 
+void Unit::dropReferences()
+{
+    _targets.clear();
+    dropMachineTarget();
+    _currentDamager.reset();
+}
+
 void Unit::moveByRoute(const std::vector<engine::Point>& points)
 {
     size_t nearest = 0;

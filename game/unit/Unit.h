@@ -65,6 +65,7 @@ public:
     // Replaces the targets (at most maxTargets) and tells the machine about the first one.
     virtual void capture_targets(const Targets& targets);
     virtual void get_targets(Targets& out) const { out = _targets; }
+    const Targets& getTargets() const { return _targets; }
     // Drops targets, damager, skills and health bar, and starts the machine in sleep.
     virtual void clear();
     // Joins the route just past its point nearest to the unit.
@@ -193,6 +194,9 @@ public:
     void placeAt(const engine::Point& position);
     // Stops the looping movement sound, if one plays.
     void stopMoveSound();
+    // Lets go of the other units this one holds (targets, damager), without telling the machine: the
+    // board calls it when the unit leaves the battle.
+    virtual void dropReferences();
 
     // The first unit made afterwards gets the id 1 (tests only).
     static void resetIdCounter();
