@@ -153,6 +153,7 @@ void GameBoard::loadLevelParams()
     }
     setStartScore(params.startScore);
     setStartHealth(params.healths);
+    writeGameScore(0);
     _finishParams.lives = params.healths;
     _finishParams.startLives = params.healths;
     _finishParams.stars = 3;

@@ -184,8 +184,11 @@ public:
     IndicatorNode* getHealthIndicator() const { return _healthIndicator.ptr(); }
     const std::string& getBulletName() const { return _bulletName; }
     const std::map<float, BulletParams>& getBulletParams() const { return _bulletParams; }
+    // Multipliers of the damage this unit takes and deals (shields and rage of counter skills).
     float getShieldRate() const { return _shieldRate; }
+    void setShieldRate(float rate) { _shieldRate = rate; }
     float getRageRate() const { return _rageRate; }
+    void setRageRate(float rate) { _rageRate = rate; }
     int getAdditionalZOrder() const { return _additionalZOrder; }
     bool getTurnOnAttack() const { return _turnonattack; }
     // The file the unit was loaded from.
