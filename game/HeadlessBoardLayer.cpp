@@ -8,12 +8,16 @@
 #include "game/EllipseRange.h"
 #include "game/LevelParams.h"
 #include "ml/Config.h"
+#include "ml/ImageManager.h"
 #include "ml/Conversions.h"
 
 namespace
 {
 // A tap this close to a place (an ellipse on the isometric map) selects it.
 const float kPlaceReach = 50;
+// The frames of units and their effects, which the loading scene loads before a battle.
+const char* const kUnitSheet = "images/gamescene/units.plist";
+const char* const kUnitSheetKey = "units";
 }  // namespace
 
 HeadlessBoardLayer::HeadlessBoardLayer(IntrusivePtr<GameBoard> board) : _board(std::move(board))
@@ -49,6 +53,8 @@ void HeadlessBoardLayer::update(float dt)
 
 void HeadlessBoardLayer::loadLevel(int levelIndex, const pugi::xml_node& map)
 {
+    if (engine::FileUtils::getInstance()->isFileExist(kUnitSheet))
+        ImageManager::shared().load_plist(kUnitSheet, kUnitSheetKey);
     _mapSize = readMapSize(levelIndex, map);
     addDecorations(map.child("decorations"));
     _board->startGame();

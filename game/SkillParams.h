@@ -17,7 +17,7 @@ public:
     };
 
     // The most units one use of a skill may make.
-    static const unsigned kMaxCount = 50;
+    static constexpr unsigned kMaxCount = 50;
 
     // Replaces what is held by the file's content. A missing file leaves no skills; values out of range
     // are logged and clamped (count 1 to kMaxCount, times and distance not below 0).

@@ -52,12 +52,19 @@ bool MachineUnit::init()
 void MachineUnit::addStates()
 {
     for (const Name& name : kStates)
-        add_state(name.tag).set_string_name(name.text);
+    {
+        // First of the state's callbacks: the hooks it runs already see the state as current.
+        const int tag = name.tag;
+        add_state(tag, [this, tag] { _currentTag = tag; }).set_string_name(name.text);
+    }
     bindTimed(state_cocking, &MachineUnit::_cockingDuration, &MachineUnit::on_cocking, event_ready);
     bindTimed(state_relaxation, &MachineUnit::_relaxationDuration, &MachineUnit::on_relaxation, event_sleep);
     bindTimed(state_waittarget, &MachineUnit::_waittargetDuration, &MachineUnit::on_waittarget, event_relax);
-    bind(state_move, &MachineUnit::on_move, &MachineUnit::move_update);
-    bind(state_stop, &MachineUnit::on_stop, &MachineUnit::stop_update);
+    // Plain lambdas of `this` alone: a std::function keeps them without an allocation of its own.
+    state(state_move).add_onActivateCallBack([this] { on_move(); });
+    state(state_move).set_updateCallback([this](void* dt) { move_update(*static_cast<float*>(dt)); });
+    state(state_stop).add_onActivateCallBack([this] { on_stop(); });
+    state(state_stop).set_updateCallback([this](void* dt) { stop_update(*static_cast<float*>(dt)); });
     state(state_sleep).add_onActivateCallBack([this] {
         _timer = 0;
         on_sleep(0);
@@ -100,15 +107,6 @@ void MachineUnit::bindTimed(State tag, float MachineUnit::*length, void (Machine
         (this->*hook)(this->*length);
     });
     s.set_updateCallback([this, onEnd](void* dt) { countDown(*static_cast<float*>(dt), onEnd); });
-}
-
-void MachineUnit::bind(State tag, void (MachineUnit::*onEnter)(), void (MachineUnit::*onUpdate)(float))
-{
-    FiniteState::State& s = state(tag);
-    if (onEnter)
-        s.add_onActivateCallBack([this, onEnter] { (this->*onEnter)(); });
-    if (onUpdate)
-        s.set_updateCallback([this, onUpdate](void* dt) { (this->*onUpdate)(*static_cast<float*>(dt)); });
 }
 
 void MachineUnit::countDown(float dt, Event onEnd)
@@ -220,8 +218,12 @@ bool MachineUnit::namesAreKnown(const pugi::xml_node& element, const std::string
 
 void MachineUnit::capture_target(Unit* unit)
 {
-    push_event(unit ? event_seetarget : event_notarget);
+    const Event event = unit ? event_seetarget : event_notarget;
     _target = unit;
+    // Every unit hears this every frame; usually it leads nowhere and nothing waits in the queue.
+    if (!has_pending_events() && current_state()->transition(event) == -1)
+        return;
+    push_event(event);
     process();
 }
 
@@ -254,8 +256,4 @@ void MachineUnit::update(float dt)
     current_state()->update(&dt);
 }
 
-int MachineUnit::currentState() const
-{
-    FiniteState::State* s = current_state();
-    return s ? s->get_name() : -1;
-}
+

@@ -82,7 +82,7 @@ public:
     float getFireReadyDelay() const { return _fireReadyDelay; }
     void setFireReadyDelay(float delay) { _fireReadyDelay = delay; }
     // The tag of the current state; -1 before the machine starts.
-    int currentState() const;
+    int currentState() const { return _currentTag; }
     bool isState(State state) const { return currentState() == state; }
     // The firing cycle an upgraded tower takes over from the one it replaces.
     float getStateTimer() const { return _timer; }
@@ -100,7 +100,6 @@ private:
     void addStates();
     void addEvents();
     void bindTimed(State state, float MachineUnit::*duration, void (MachineUnit::*hook)(float), Event onEnd);
-    void bind(State state, void (MachineUnit::*onEnter)(), void (MachineUnit::*onUpdate)(float));
     void countDown(float dt, Event onEnd);
     void enterState(float duration);
     void updateReadyfire(float dt);
@@ -120,6 +119,7 @@ private:
     float _deathDuration = 0;
     float _enterDuration = 0;
     float _timer = 0;
+    int _currentTag = -1;
     IntrusivePtr<Unit> _target;
     // The file being read, for log lines.
     std::string _source;

@@ -30,12 +30,16 @@ void State::inherit_transitions(Tag state)
 
 Tag State::process(const Event& event)
 {
-    const Tag tag = event.get_name();
+    return transition(event.get_name());
+}
+
+Tag State::transition(Tag tag) const
+{
     if (tag >= 0 && static_cast<size_t>(tag) < _transitions.size())
         return _transitions[static_cast<size_t>(tag)];
     for (auto it = _inherited.rbegin(); it != _inherited.rend(); ++it)
     {
-        Tag target = _machine.state(*it).process(event);
+        Tag target = _machine.state(*it).process(_machine.event(tag));
         if (target != -1)
             return target;
     }

@@ -1,0 +1,210 @@
+// bench_board: the time of one step of a board with N creeps walking a long road and 100 towers firing
+// bullets at them, for N = 250 ... 4000; afterwards the ratio t(2N) / t(N) of each doubling. The goal on
+// the development machine is at most 1 ms a step at 1000 creeps and a ratio of at most 2.2.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/files/FileUtils.h"
+#include "game/EllipseRange.h"
+#include "game/HeadlessBoardLayer.h"
+#include "game/gameboard.h"
+#include "ml/Config.h"
+
+namespace
+{
+
+const int kTowers = 100;
+const int kMapWidth = 2048;
+const int kMapHeight = 1536;
+
+void writeFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A PNG header of the map's size: the headless layer reads only the header.
+std::string mapImage()
+{
+    std::string header = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&header](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    be32(13);
+    header += "IHDR";
+    be32(kMapWidth);
+    be32(kMapHeight);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    be32(0);
+    be32(0);
+    return header;
+}
+
+// A road that snakes over the whole map, long enough that no creep reaches its end during a run.
+std::string road()
+{
+    std::string points;
+    for (int row = 0; row < 40; ++row)
+    {
+        const int y = 60 + row * (kMapHeight - 120) / 40;
+        const int from = row % 2 ? kMapWidth - 60 : 60;
+        const int to = row % 2 ? 60 : kMapWidth - 60;
+        points += "<point x=\"" + std::to_string(from) + "\" y=\"" + std::to_string(y) + "\"/>";
+        points += "<point x=\"" + std::to_string(to) + "\" y=\"" + std::to_string(y) + "\"/>";
+    }
+    return points;
+}
+
+const char* const kTowerMachine =
+    "<machine_unit start_state=\"sleep\"><transitions><sleep seetarget=\"cocking\"/><cocking ready=\"readyfire\"/>"
+    "<readyfire charge=\"charging\"/><readyfire notarget=\"waittarget\"/><charging ready=\"waittarget\"/>"
+    "<waittarget seetarget=\"readyfire\"/><waittarget relax=\"relaxation\"/><relaxation sleep=\"sleep\"/>"
+    "</transitions><params><state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"3\" delay=\"0.1\"/>"
+    "<state_charging duration=\"0.6\"/><state_waittarget duration=\"1\"/><state_relaxation duration=\"0.3\"/>"
+    "</params></machine_unit>";
+
+const char* const kCreepMachine =
+    "<machine_unit start_state=\"enter\"><transitions><enter stop=\"move\"/><move stop=\"stop\"/>"
+    "<move die=\"death\"/><stop move=\"move\"/><stop die=\"death\"/><death stop=\"stop\"/></transitions>"
+    "<params><state_death duration=\"0.5\"/></params></machine_unit>";
+
+void writeContent(const std::filesystem::path& root)
+{
+    writeFile(root / "ini/config.xml", "<config><isometricValue>0.75</isometricValue></config>");
+    writeFile(root / "images/maps/stress.png", mapImage());
+    writeFile(root / "ini/skills.xml", "<skills/>");
+    writeFile(root / "ini/maps/map0.xml",
+              "<map bg=\"images/maps/stress.png\"><normal startscore=\"0\" healths=\"1000000\"/><routes>"
+              "<route name=\"0\" type=\"earth\"><main>" +
+                  road() + "</main></route></routes><towerplaces/><waves/></map>");
+    writeFile(root / "ini/units/shell.xml",
+              "<unit velocity=\"500\" radius=\"12\" maxtargets=\"0\" turnonattack=\"no\">"
+              "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
+              "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
+              "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
+    writeFile(root / "ini/units/gun1.xml",
+              std::string("<unit name=\"gun\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/shell.xml\">"
+                          "<effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" velocityRate=\"0.7\" "
+                          "velocityTime=\"1\"/></effects>") +
+                  kTowerMachine + "</unit>");
+    // Walkers that no tower can kill during a run.
+    writeFile(root / "ini/units/walker.xml",
+              std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
+                          "turnonattack=\"no\"><effects><positive armor=\"1\"/></effects>") +
+                  kCreepMachine + "</unit>");
+}
+
+class StressBoard
+{
+public:
+    explicit StressBoard(int creeps)
+    {
+        IntrusivePtr<GameBoard> board = GameBoard::create();
+        board->setRandomSeed(1);
+        _layer = std::make_unique<HeadlessBoardLayer>(board);
+        _layer->setWaveIcons(false);
+        board->loadLevel(0, GameMode::normal);
+        const std::vector<engine::Point>& road = board->getCreepsRoutes().front().main;
+        engine::Random48 random(5);
+        for (int i = 0; i < kTowers; ++i)
+        {
+            // Beside a random stretch of the road.
+            const size_t segment = static_cast<size_t>(random.next31()) % (road.size() - 1);
+            const engine::Point along = road[segment] + (road[segment + 1] - road[segment]) * static_cast<float>(random.nextDouble());
+            IntrusivePtr<Unit> tower = board->buildTower("gun", 1, nullptr);
+            tower->placeAt(along + engine::Point(0, 25));
+            board->addUnit(tower);
+        }
+        for (int i = 0; i < creeps; ++i)
+        {
+            // Spread along the first half of the road.
+            const size_t segment = static_cast<size_t>(i) * (road.size() / 2) / static_cast<size_t>(creeps);
+            std::vector<engine::Point> rest(road.begin() + static_cast<std::ptrdiff_t>(segment), road.end());
+            board->createCreep("walker", rest, rest.front());
+        }
+        // Into the steady state: creeps walking, towers firing, bullets in the air.
+        for (int i = 0; i < 120; ++i)
+            board->step(GameBoard::kStep);
+    }
+    GameBoard& board() { return _layer->board(); }
+
+private:
+    std::unique_ptr<HeadlessBoardLayer> _layer;
+};
+
+void BM_BoardStep(benchmark::State& state)
+{
+    StressBoard stress(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        stress.board().step(GameBoard::kStep);
+    state.counters["units"] = static_cast<double>(stress.board().getUnits().size());
+}
+BENCHMARK(BM_BoardStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Prints the runs as usual, then the ratios of each doubling of the creeps.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                _perStep[run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str())] =
+                    run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nOne board step (%d towers), microseconds, and t(2N)/t(N):\n", kTowers);
+        double previous = 0;
+        for (const auto& [creeps, micros] : _perStep)
+        {
+            std::printf("  N = %5d  %9.1f us", creeps, micros);
+            if (previous > 0)
+                std::printf("   ratio %.2f", micros / previous);
+            std::printf("\n");
+            previous = micros;
+        }
+    }
+
+private:
+    std::map<int, double> _perStep;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("bench_board_" + std::to_string(::getpid()));
+    writeContent(root);
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(root.string() + "/");
+    engine::FileUtils::getInstance()->setSearchPaths({""});
+    engine::FileUtils::getInstance()->setWritablePath(root.string() + "/");
+    auto view = std::make_unique<engine::View>("bench", engine::Size(1024, 768), false);
+    engine::Director::getInstance()->setView(std::move(view));
+    resetIsometricValue();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(root);
+    return 0;
+}
