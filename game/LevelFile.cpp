@@ -12,41 +12,34 @@
 namespace
 {
 
-const char* paramsName(GameMode mode)
+// The parts of the level file each mode reads; the duel plays by the normal ones.
+struct ModeParts
 {
-    switch (mode)
-    {
-        case GameMode::hard:
-            return "hard";
-        case GameMode::survival:
-            return "survival";
-        case GameMode::normal:
-        case GameMode::multiplayer:
-            break;
-    }
-    return "normal";
-}
+    GameMode mode;
+    const char* params;
+    const char* waves;
+};
 
-const char* wavesName(GameMode mode)
+const ModeParts kParts[] = {
+    {GameMode::normal, "normal", "waves"},
+    {GameMode::hard, "hard", "waves_hard"},
+    {GameMode::survival, "survival", "waves_survival"},
+    {GameMode::multiplayer, "normal", "waves"},
+};
+
+const ModeParts& partsOf(GameMode mode)
 {
-    switch (mode)
-    {
-        case GameMode::hard:
-            return "waves_hard";
-        case GameMode::survival:
-            return "waves_survival";
-        case GameMode::normal:
-        case GameMode::multiplayer:
-            break;
-    }
-    return "waves";
+    for (const ModeParts& parts : kParts)
+        if (parts.mode == mode)
+            return parts;
+    return kParts[0];
 }
 
 }  // namespace
 
 const char* LevelFile::modeName(GameMode mode)
 {
-    return mode == GameMode::multiplayer ? "multiplayer" : paramsName(mode);
+    return mode == GameMode::multiplayer ? "multiplayer" : partsOf(mode).params;
 }
 
 std::string LevelFile::path(int levelIndex, GameMode mode)
@@ -69,13 +62,13 @@ bool LevelFile::open(int levelIndex, GameMode mode)
 
 pugi::xml_node LevelFile::paramsElement() const
 {
-    pugi::xml_node params = _map.child(paramsName(_mode));
+    pugi::xml_node params = _map.child(partsOf(_mode).params);
     return params ? params : _map;
 }
 
 pugi::xml_node LevelFile::wavesElement() const
 {
-    pugi::xml_node waves = _map.child(wavesName(_mode));
+    pugi::xml_node waves = _map.child(partsOf(_mode).waves);
     if (!waves)
         engine::log("%s: wavesXml Node not found", _file.c_str());
     return waves;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
+#include "engine/texture/Image.h"
 #include "game/EllipseRange.h"
 #include "game/HeadlessBoardLayer.h"
 #include "game/gameboard.h"
@@ -34,24 +36,6 @@ void writeFile(const std::filesystem::path& path, const std::string& content)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
-}
-
-// A PNG header of the map's size: the headless layer reads only the header.
-std::string mapImage()
-{
-    std::string header = "\x89PNG\r\n\x1a\n";
-    auto be32 = [&header](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header.push_back(static_cast<char>((v >> shift) & 0xFF));
-    };
-    be32(13);
-    header += "IHDR";
-    be32(kMapWidth);
-    be32(kMapHeight);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0);
-    be32(0);
-    return header;
 }
 
 // A road that snakes over the whole map, long enough that no creep reaches its end during a run.
@@ -85,7 +69,9 @@ const char* const kCreepMachine =
 void writeContent(const std::filesystem::path& root)
 {
     writeFile(root / "ini/config.xml", "<config><isometricValue>0.75</isometricValue></config>");
-    writeFile(root / "images/maps/stress.png", mapImage());
+    std::filesystem::create_directories(root / "images/maps");
+    const std::vector<uint8_t> grass(static_cast<size_t>(kMapWidth) * kMapHeight * 4, 0x80);
+    engine::Image::writeImageFile((root / "images/maps/stress.png").string(), grass.data(), kMapWidth, kMapHeight);
     writeFile(root / "ini/skills.xml", "<skills/>");
     writeFile(root / "ini/maps/map0.xml",
               "<map bg=\"images/maps/stress.png\"><normal startscore=\"0\" healths=\"1000000\"/><routes>"

@@ -4,11 +4,8 @@
 #include <map>
 #include <set>
 
-#include "app/AppDelegate.h"
-#include "engine/files/FileUtils.h"
 #include "game/EllipseRange.h"
 #include "game/LevelResult.h"
-#include "ml/Config.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/battle/BattleTest.h"
@@ -26,12 +23,7 @@ protected:
     void SetUp() override
     {
         BattleTest::SetUp();
-        Singlton<Config>::reset();
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TD_RESOURCES) + "/");
-        AppDelegate app;
-        app.configurePath();
-        app.applyConfigurations();
-        app.loadXmlValues();
+        useShippedContent();
         resetIsometricValue();
     }
 
