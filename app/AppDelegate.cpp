@@ -12,6 +12,7 @@
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
+#include "engine/texture/ContentScale.h"
 #include "ml/Config.h"
 #include "ml/DebugIDs.h"
 #include "ml/MainThreadFunc.h"
@@ -23,6 +24,7 @@
 const char* const kGameFolder = "td";
 std::string gamePath;
 bool g_isFullscreenMode = false;
+engine::Size g_windowSize(1366, 768);
 
 namespace
 {
@@ -212,7 +214,7 @@ void createWindow()
     {
         std::string title = seams::localise("window_title");
         g_isFullscreenMode = seams::recordBool("fullscreen", g_isFullscreenMode);
-        auto view = std::make_unique<engine::View>(title, engine::Size(1366, 768), g_isFullscreenMode);
+        auto view = std::make_unique<engine::View>(title, g_windowSize, g_isFullscreenMode);
         view->setFrameZoomFactor(1.f);
         if (!director->getBackend()->createWindow(*view))
             engine::log("createWindow: the window could not be created; running without one");
@@ -242,6 +244,7 @@ void setDesignResolution()
         return;
     engine::Size design = designResolutionFor(frame, Config::shared().get("designresolution") == "byheight");
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+    engine::ContentScale::set(view->getScaleX());
 }
 
 void registration()

@@ -17,6 +17,8 @@ extern const char* const kGameFolder;
 extern std::string gamePath;
 // Used only where the game creates its own window.
 extern bool g_isFullscreenMode;
+// The size of the window that createWindow() opens when not in full screen (1366 x 768 by default).
+extern engine::Size g_windowSize;
 
 class AppDelegate
 {

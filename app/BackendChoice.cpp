@@ -17,6 +17,11 @@
 static std::unique_ptr<engine::Backend> openDesktop(bool offscreen)
 {
     bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    // Without a display a window cannot open: the run goes headless without asking the video system,
+    // which would only print its own alarming complaints (an explicit SDL_VIDEODRIVER is still tried).
+    if (noDisplay && !offscreen && !driverChosen)
+        return nullptr;
     // An explicit SDL_VIDEODRIVER is the user's choice and stays.
     if (offscreen && noDisplay)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -25,7 +25,20 @@ struct Options
     std::string writable;
     long seed = 0;
     bool fullscreen = false;
+    engine::Size windowSize{1366, 768};
 };
+
+// "WxH" with both sides from 64 to 16384 pixels.
+bool parseSize(const std::string& text, engine::Size& size)
+{
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 64 ||
+        height < 64 || width > 16384 || height > 16384)
+        return false;
+    size = engine::Size(float(width), float(height));
+    return true;
+}
 
 void printHelp()
 {
@@ -35,9 +48,10 @@ void printHelp()
         "  --frames N          stop after N frames of 1/60 s\n"
         "  --screenshot FILE   render the first screen to a PNG file and exit\n"
         "  --resources DIR     the resource folder (default: the build's resources/)\n"
-        "  --writable DIR      where the player record and the log are kept\n"
+        "  --writable DIR      where the player record is kept (headless runs without it use a scratch folder)\n"
         "  --seed N            seed of the random generator (default: the current time)\n"
         "  --fullscreen        start in full screen\n"
+        "  --size WxH          the window's size in pixels (default 1366x768), e.g. 2400x1080 for a phone\n"
         "  --help              this text\n");
 }
 
@@ -66,6 +80,8 @@ bool parse(int argc, char** argv, Options& options)
             options.frames = std::strtol(text.c_str(), nullptr, 10);
         else if (arg == "--seed" && value(text))
             options.seed = std::strtol(text.c_str(), nullptr, 10);
+        else if (arg == "--size" && value(text) && parseSize(text, options.windowSize))
+            ;
         else if (arg == "--screenshot" && value(options.screenshot))
             ;
         else if (arg == "--resources" && value(options.resources))
@@ -96,12 +112,23 @@ int main(int argc, char** argv)
     if (!options.writable.empty())
         engine::FileUtils::getInstance()->setWritablePath(options.writable);
     g_isFullscreenMode = options.fullscreen;
+    g_windowSize = options.windowSize;
 
     bool wantWindow = !options.headless;
     std::unique_ptr<engine::Backend> backend = chooseBackend(wantWindow, !options.screenshot.empty());
     bool headless = backend->isHeadless();
     if (headless && wantWindow)
         engine::log("game: no display available: running headless (see --help)");
+    if (headless && options.writable.empty())
+    {
+        // A demo run must not leave a player record in the user's home.
+        char scratch[] = "/tmp/td_game_XXXXXX";
+        if (mkdtemp(scratch))
+        {
+            engine::FileUtils::getInstance()->setWritablePath(std::string(scratch) + "/");
+            engine::log("game: headless run: the player record goes to the scratch folder [%s]", scratch);
+        }
+    }
     engine::Director::getInstance()->setBackend(std::move(backend));
 
     AppDelegate app;

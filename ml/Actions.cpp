@@ -41,9 +41,7 @@ ActionText* ActionText::reverse() const
 ActionText* ActionText::copy() const
 {
     ActionText* action = new ActionText();
-    action->init(getDuration(), _to, _integer, _prefix, _suffix);
-    action->autorelease();
-    return action;
+    return autoreleasedOrNull(action, action->init(getDuration(), _to, _integer, _prefix, _suffix));
 }
 
 void ActionText::startWithTarget(engine::Node* target)

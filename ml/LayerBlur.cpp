@@ -23,8 +23,10 @@ void LayerBlur::setIsUseBlur(bool on)
     _frameCounter = 0;
     if (!on)
     {
+        releaseOverlay();
         _useBlur = false;
         _rendererBloor.reset();
+        _blurProgram.reset();
         return;
     }
     if (_rendererBloor)
@@ -44,9 +46,8 @@ void LayerBlur::setIsUseBlur(bool on)
     _rendererBloor = texture;
     // Centred on the design resolution, in the coordinates of a layer standing at the origin.
     texture->getSprite()->setPosition(design.width / 2, design.height / 2);
-    if (IntrusivePtr<engine::GLProgram> program = CustomShadersCache::shared().program(kBlurShader))
-        texture->getSprite()->setGLProgram(program);
-    else
+    _blurProgram = CustomShadersCache::shared().program(kBlurShader);
+    if (!_blurProgram)
         engine::log("LayerBlur: shader [%s] is missing; the covered layer shows unblurred", kBlurShader);
     _useBlur = true;
 }
@@ -69,6 +70,7 @@ void LayerBlur::visitWithBlur(engine::NodeVisitor& visitor)
     if (!isBlurActive())
     {
         _frameCounter = 0;
+        releaseOverlay();
         visitContent(visitor);
         return;
     }
@@ -80,6 +82,8 @@ void LayerBlur::visitWithBlur(engine::NodeVisitor& visitor)
     }
     else if (_frameCounter < _blurFrameCount)
         blurOnce();
+    else if (_overlay && !_overlayBaked)
+        bakeOverlay();
     _rendererBloor->accept(visitor);
     if (_frameCounter < std::numeric_limits<unsigned>::max())
         ++_frameCounter;
@@ -99,8 +103,40 @@ void LayerBlur::capture(engine::Node& layer)
 
 void LayerBlur::blurOnce()
 {
+    if (!_blurProgram)
+        return;
+    IntrusivePtr<engine::RenderTexture> texture = _rendererBloor;
+    engine::Sprite* sprite = texture->getSprite();
+    sprite->setGLProgram(_blurProgram);
+    texture->begin();
+    texture->visit(sprite);
+    texture->end();
+    sprite->setGLProgram(nullptr);
+}
+
+void LayerBlur::absorbOverlay(engine::Node* overlay)
+{
+    releaseOverlay();
+    _overlay = overlay;
+}
+
+// The overlay is drawn in the coordinates of the layer's parent, like the layer when it was captured.
+void LayerBlur::bakeOverlay()
+{
+    if (!_overlay->isVisible())
+        return;
     IntrusivePtr<engine::RenderTexture> texture = _rendererBloor;
     texture->begin();
-    texture->visit(texture->getSprite());
+    texture->visit(_overlay.ptr());
     texture->end();
+    _overlay->setVisible(false);
+    _overlayBaked = true;
+}
+
+void LayerBlur::releaseOverlay()
+{
+    if (_overlay && _overlayBaked)
+        _overlay->setVisible(true);
+    _overlay.reset();
+    _overlayBaked = false;
 }

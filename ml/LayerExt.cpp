@@ -1,6 +1,9 @@
 #include "ml/LayerExt.h"
 
+#include <algorithm>
+
 #include "engine/action/DelayTime.h"
+#include "engine/action/FiniteTimeAction.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
@@ -14,6 +17,8 @@
 #include "ml/Config.h"
 #include "ml/ImageManager.h"
 #include "ml/SmartScene.h"
+#include "ml/events/EventAction.h"
+#include "ml/events/EventsList.h"
 #include "platform/PlatformServices.h"
 
 namespace
@@ -56,13 +61,40 @@ NodeExt::Callback LayerExt::get_callback_by_description(const std::string& descr
 
 void LayerExt::appearance()
 {
-    runEvent("appearance");
+    if (runEvent("appearance"))
+        _inputGate.closeFor(getEventDuration("appearance"));
 }
 
 void LayerExt::disappearance()
 {
-    if (!runEvent("disappearance"))
+    if (runEvent("disappearance"))
+        _inputGate.closeFor(getEventDuration("disappearance"));
+    else
         runAction(engine::RemoveSelf::create());
+}
+
+void LayerExt::onExit()
+{
+    _inputGate.open();
+    engine::Layer::onExit();
+}
+
+float LayerExt::getEventDuration(const std::string& name)
+{
+    auto list = _events.find(name);
+    if (list == _events.end())
+        return 0.f;
+    float longest = 0.f;
+    for (const IntrusivePtr<EventBase>& event : list->second->events())
+    {
+        auto* run = dynamic_cast<EventAction*>(event.ptr());
+        if (!run || !run->starts())
+            continue;
+        auto* action = dynamic_cast<engine::FiniteTimeAction*>(getAction(run->getActionName()));
+        if (action)
+            longest = std::max(longest, action->getDuration());
+    }
+    return longest;
 }
 
 void LayerExt::onEnter()

@@ -2,10 +2,12 @@
 // A layer with named actions, event lists and parameters (factory key "layerext"): the base of every
 // screen and window. It runs its "appearance" list on the first entry into a running scene and its
 // "disappearance" list (or removes itself) when closed, answers the framework's callback descriptions,
-// can close on the back key and can show a waiting overlay over its scene.
+// can close on the back key and can show a waiting overlay over its scene. While the actions of its
+// appearance or disappearance run, no input reaches anything.
 #include <string>
 
 #include "engine/node/Layer.h"
+#include "ml/InputGate.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/NodeExt.h"
 
@@ -34,6 +36,12 @@ public:
 
     // The first entry calls appearance().
     void onEnter() override;
+    // A layer that leaves, or is covered, no longer holds input back.
+    void onExit() override;
+    // How long the actions that the list starts on their targets run: the longest of them; actions
+    // that repeat forever do not count. 0 without such a list.
+    float getEventDuration(const std::string& name);
+    bool isHoldingInput() const { return _inputGate.isClosed(); }
 
     // The layer's scene when it is a SmartScene, else null.
     SmartScene* getSmartScene() const;
@@ -56,4 +64,5 @@ protected:
 
 private:
     bool _closesOnBackKey = false;
+    InputGate _inputGate;
 };

@@ -191,23 +191,48 @@ void ScrollMenu::setMouseScrollEnabled(bool on)
     eventDispatcher().addEventListenerWithSceneGraphPriority(_keyboardListener, this);
 }
 
+// Desktop convention: turning the wheel towards the player (negative y) shows what lies further down
+// (or further right, for a menu that scrolls only sideways). On a grid, every notch moves by whole cells,
+// at least one, so the menu rests on an aligned stop.
 void ScrollMenu::onMouseScroll(float wheelY)
 {
-    if (!_scrollEnabled)
+    if (!_scrollEnabled || wheelY == 0.f)
         return;
     engine::Vec2 delta;
+    float cell = 0.f;
     if (_allowScrollY)
-        delta = engine::Vec2(0, wheelY);
+    {
+        delta = engine::Vec2(0, -wheelY * _mouseScrollSpeed);
+        cell = _gridSize.height;
+    }
     else if (_allowScrollX)
-        delta = engine::Vec2(-wheelY, 0);
-    scrollMoved(delta * _mouseScrollSpeed, true);
+    {
+        delta = engine::Vec2(wheelY * _mouseScrollSpeed, 0);
+        cell = _gridSize.width;
+    }
+    if (cell == 0.f)
+    {
+        scrollMoved(delta, true);
+        return;
+    }
+    // A row laid downwards (negative grid height) comes into view when the content moves up.
+    const float along = _allowScrollY ? delta.y : delta.x;
+    const float cells = std::max(1.f, std::round(std::abs(along) / std::abs(cell)));
+    const float step = std::copysign(cells * std::abs(cell), along);
+    scrollToStop(_allowScrollY ? engine::Vec2(0, step) : engine::Vec2(step, 0));
 }
 
 void ScrollMenu::onArrowKey(int dx, int dy)
 {
     if (!_scrollEnabled)
         return;
-    scrollMoved(engine::Vec2(dx * _gridSize.width, dy * _gridSize.height), true);
+    scrollToStop(engine::Vec2(dx * _gridSize.width, dy * _gridSize.height));
+}
+
+void ScrollMenu::scrollToStop(const engine::Vec2& delta)
+{
+    engine::Vec2 allowed(_allowScrollX ? delta.x : 0.f, _allowScrollY ? delta.y : 0.f);
+    scrollMoved(fitPositionByGrid(_scrollOffset + allowed) - _scrollOffset, true);
 }
 
 bool ScrollMenu::isPositiveDirection() const

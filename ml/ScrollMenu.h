@@ -3,7 +3,8 @@
 // player drags the buttons; on release they snap to whole grid cells. A finger that moves more than 5
 // units from where it went down starts a drag and no longer presses a button; a finger lifted over the
 // button it went down on activates it. An optional scroll bar (the node "scroll_indicator/bar") follows
-// the vertical scrolling. On desktops the wheel and the arrow keys scroll too (setMouseScrollEnabled).
+// the vertical scrolling. On desktops the wheel (turned towards the player: further down) and the arrow
+// keys scroll too, by whole cells (setMouseScrollEnabled).
 //
 // A negative grid height lays the rows downwards.
 #include <string>
@@ -118,6 +119,8 @@ protected:
 private:
     void onMouseScroll(float wheelY);
     void onArrowKey(int dx, int dy);
+    // Animated to the aligned stop nearest to the offset moved by `delta`.
+    void scrollToStop(const engine::Vec2& delta);
 
     bool _touchEnabled = false;
     bool _scrollEnabled = false;

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "ml/ImageManager.h"
+#include "ml/LayerBlur.h"
 
 namespace
 {
@@ -97,6 +98,7 @@ void SmartScene::pushWaiting(engine::Layer* layer)
 
 void SmartScene::onShadowAppeared(engine::Sprite* shadow)
 {
+    letBlurredLayerAbsorb(shadow);
     if (!_tempLayerData.layer)
         return;
     IntrusivePtr<engine::Layer> layer = _tempLayerData.layer;
@@ -122,6 +124,22 @@ void SmartScene::onShadowAppeared(engine::Sprite* shadow)
 }
 
 // --- shadows -------------------------------------------------------------------------------------------
+
+// A shadow that has faded in over a level of one blurred layer stays as it is until the level above
+// closes, so the layer's frozen picture can hold it.
+void SmartScene::letBlurredLayerAbsorb(engine::Sprite* shadow)
+{
+    for (size_t i = 1; i < _stack.size(); ++i)
+    {
+        if (_stack[i].shadow != shadow)
+            continue;
+        const auto& below = _stack[i - 1].layers;
+        auto* blurred = below.size() == 1 ? dynamic_cast<LayerBlur*>(below.front().ptr()) : nullptr;
+        if (blurred && blurred->getIsUseBlur())
+            blurred->absorbOverlay(shadow);
+        return;
+    }
+}
 
 IntrusivePtr<engine::Sprite> SmartScene::pushShadow()
 {

@@ -104,6 +104,7 @@ private:
     void pushNow(engine::Layer* layer, bool exclusive, bool withShadow);
     void pushWaiting(engine::Layer* layer);
     void onShadowAppeared(engine::Sprite* shadow);
+    void letBlurredLayerAbsorb(engine::Sprite* shadow);
     void closeLevel(size_t index, engine::Layer* lastLayer);
     IntrusivePtr<engine::Sprite> pushShadow();
     void popShadow(engine::Sprite* shadow);

@@ -45,19 +45,6 @@ public:
 
 protected:
     Action() = default;
-    // The end of every create(): the action autoreleased, or deleted and null when its init failed.
-    template <class T>
-    static T* autoreleasedOrNull(T* action, bool initialised)
-    {
-        if (!initialised)
-        {
-            delete action;
-            return nullptr;
-        }
-        action->autorelease();
-        return action;
-    }
-
     // Held by an action while it runs other actions (its parts): a stop that comes meanwhile (a part
     // cleans up the node, a callback stops all actions) is kept until the guard ends, so the parts
     // that the frame reaches still run. Such an action begins its stop() with `if (holdStop()) return;`.

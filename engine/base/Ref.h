@@ -26,6 +26,20 @@ public:
 
 protected:
     Ref();
+    // The end of every create(): the object autoreleased, or destroyed and null when its init failed.
+    //     auto* node = new Node();
+    //     return autoreleasedOrNull(node, node->init());
+    template <class T>
+    static T* autoreleasedOrNull(T* object, bool initialised)
+    {
+        if (!initialised)
+        {
+            delete object;
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
 
 private:
     unsigned _referenceCount = 1;

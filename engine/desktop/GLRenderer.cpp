@@ -377,7 +377,7 @@ bool GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
     GLuint name = sampledName(*texture, _textures.textureFor(*texture));
     if (!name)
         return false;
-    useState({name, texture->getContentSize(), sprite.getBlendFunc(), sprite.getGLProgram()}, vertices);
+    useState({name, texture->getContentSizeInPixels(), sprite.getBlendFunc(), sprite.getGLProgram()}, vertices);
     return true;
 }
 
@@ -423,7 +423,7 @@ void GLRenderer::drawGlyphs(const Label& label, const std::vector<Label::Glyph>&
         GLuint name = _textures.textureFor(*glyph.texture);
         if (!name)
             continue;
-        useState({name, glyph.texture->getContentSize(), label.getBlendFunc(), program}, 4);
+        useState({name, glyph.texture->getContentSizeInPixels(), label.getBlendFunc(), program}, 4);
         TexturedQuad quad = glyph.quad;
         for (TexturedVertex* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
             corner->position += offset;

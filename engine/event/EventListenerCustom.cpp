@@ -13,8 +13,7 @@ EventListenerCustom::EventListenerCustom(const std::string& eventName, CustomCal
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, CustomCallback callback)
 {
     auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return autoreleasedOrNull(listener, true);
 }
 
 void EventListenerCustom::handleEvent(Event* event)

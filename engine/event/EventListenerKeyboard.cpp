@@ -8,8 +8,7 @@ EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::KEYBOARD) {
 EventListenerKeyboard* EventListenerKeyboard::create()
 {
     auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return autoreleasedOrNull(listener, true);
 }
 
 void EventListenerKeyboard::handleEvent(Event* event)

@@ -8,8 +8,7 @@ EventListenerMouse::EventListenerMouse() : EventListener(Type::MOUSE) {}
 EventListenerMouse* EventListenerMouse::create()
 {
     auto* listener = new EventListenerMouse();
-    listener->autorelease();
-    return listener;
+    return autoreleasedOrNull(listener, true);
 }
 
 void EventListenerMouse::handleEvent(Event* event)

@@ -8,8 +8,7 @@ EventListenerTouchAllAtOnce::EventListenerTouchAllAtOnce() : EventListener(Type:
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
 {
     auto* listener = new EventListenerTouchAllAtOnce();
-    listener->autorelease();
-    return listener;
+    return autoreleasedOrNull(listener, true);
 }
 
 void EventListenerTouchAllAtOnce::handleTouches(const std::vector<Touch*>& touches, EventTouch* event)

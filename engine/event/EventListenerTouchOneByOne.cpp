@@ -10,8 +10,7 @@ EventListenerTouchOneByOne::EventListenerTouchOneByOne() : EventListener(Type::T
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
 {
     auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleasedOrNull(listener, true);
 }
 
 bool EventListenerTouchOneByOne::hasClaimed(const Touch* touch) const

@@ -11,8 +11,7 @@ Touch::Touch(int id, const Vec2& location)
 Touch* Touch::create(int id, const Vec2& location)
 {
     auto* touch = new Touch(id, location);
-    touch->autorelease();
-    return touch;
+    return autoreleasedOrNull(touch, true);
 }
 
 void Touch::moveTo(const Vec2& location)

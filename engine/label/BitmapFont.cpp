@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/BitmapFontParser.h"
+#include "engine/texture/ContentScale.h"
 #include "engine/texture/TextureCache.h"
 
 namespace engine
@@ -17,13 +18,7 @@ BitmapFont* BitmapFont::create(const std::string& fullPath)
         return nullptr;
     }
     auto* font = new BitmapFont(fullPath);
-    if (!BitmapFontParser::parse(text, fullPath, font->_data) || !font->loadPages())
-    {
-        delete font;
-        return nullptr;
-    }
-    font->autorelease();
-    return font;
+    return autoreleasedOrNull(font, BitmapFontParser::parse(text, fullPath, font->_data) && font->loadPages());
 }
 
 bool BitmapFont::loadPages()
@@ -49,6 +44,11 @@ bool BitmapFont::loadPages()
     for (auto& [codePoint, glyph] : _data.glyphs)
         glyph.page = indexOfId[glyph.page];
     return true;
+}
+
+float BitmapFont::getContentScale() const
+{
+    return ContentScale::ofFile(getPath());
 }
 
 const FontGlyph* BitmapFont::getGlyph(char32_t codePoint)

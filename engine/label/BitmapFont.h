@@ -30,6 +30,8 @@ public:
     // The size the font was made at (0 when the description does not say).
     float getFontSize() const { return _data.size; }
     const std::string& getFace() const { return _data.face; }
+    // Page pixels per design unit: 2 for a description named "...@2x.fnt" (ContentScale), else 1.
+    float getContentScale() const;
     size_t getGlyphCount() const { return _data.glyphs.size(); }
     size_t getPageCount() const { return _pages.size(); }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/SystemFonts.h"
+#include "engine/texture/ContentScale.h"
 
 namespace engine
 {
@@ -25,7 +26,7 @@ void FontCache::resetInstance()
 
 BitmapFont* FontCache::getBitmapFont(const std::string& file)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ContentScale::pick(file));
     if (fullPath.empty())
     {
         if (firstFailure(file))

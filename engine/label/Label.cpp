@@ -16,13 +16,7 @@ namespace engine
 Label* Label::create()
 {
     auto* label = new Label();
-    if (!label->init())
-    {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleasedOrNull(label, label->init());
 }
 
 Label* Label::createWithBMFont(const std::string& file, const std::string& text, TextHAlignment alignment,
@@ -87,9 +81,11 @@ bool Label::setBMFontFilePath(const std::string& file, const Vec2& imageOffset, 
     if (!font)
         return false;
     _bmFontPath = file;
-    _bmImageOffset = imageOffset;
+    // The offset is in design units; the glyph rectangles are in page pixels.
+    _bmImageOffset = imageOffset * font->getContentScale();
     _bmFontSize = fontSize;
-    float scale = fontSize > 0.f && font->getFontSize() > 0.f ? fontSize / font->getFontSize() : 1.f;
+    float scale = fontSize > 0.f && font->getFontSize() > 0.f ? fontSize / font->getFontSize()
+                                                              : 1.f / font->getContentScale();
     useFont(font, FontKind::BITMAP, scale);
     return true;
 }

@@ -34,14 +34,10 @@ TrueTypeFace* TrueTypeFace::create(const std::string& fullPath, std::vector<uint
     auto* face = new TrueTypeFace(fullPath, std::move(bytes));
     const unsigned char* data = face->_bytes.data();
     int offset = face->_bytes.size() >= kMinimumSize ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&face->_info->font, data, offset))
-    {
+    bool readable = offset >= 0 && stbtt_InitFont(&face->_info->font, data, offset);
+    if (!readable)
         log("Label: [%s] is not a TrueType font", fullPath.c_str());
-        delete face;
-        return nullptr;
-    }
-    face->autorelease();
-    return face;
+    return autoreleasedOrNull(face, readable);
 }
 
 int TrueTypeFace::glyphIndex(char32_t codePoint) const

@@ -34,8 +34,7 @@ TrueTypeFont* TrueTypeFont::create(TrueTypeFace* face, float pixelSize)
     if (!face || !(pixelSize > 0.f))
         return nullptr;
     auto* font = new TrueTypeFont(face, pixelSize);
-    font->autorelease();
-    return font;
+    return autoreleasedOrNull(font, true);
 }
 
 const FontGlyph* TrueTypeFont::getGlyph(char32_t codePoint)

@@ -14,13 +14,7 @@ Menu* Menu::create()
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items)
 {
     auto* menu = new Menu();
-    if (!menu->initWithItems(items))
-    {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedOrNull(menu, menu->initWithItems(items));
 }
 
 bool Menu::init()

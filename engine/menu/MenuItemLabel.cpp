@@ -8,13 +8,7 @@ namespace engine
 MenuItemLabel* MenuItemLabel::create(Node* label, const MenuCallback& callback)
 {
     auto* item = new MenuItemLabel();
-    if (!item->initWithLabel(label, callback))
-    {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleasedOrNull(item, item->initWithLabel(label, callback));
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const MenuCallback& callback)

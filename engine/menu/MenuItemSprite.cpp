@@ -7,13 +7,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, N
                                        const MenuCallback& callback)
 {
     auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback))
-    {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleasedOrNull(item, item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, const MenuCallback& callback)

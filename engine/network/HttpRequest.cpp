@@ -10,8 +10,7 @@ namespace engine
 HttpRequest* HttpRequest::create()
 {
     HttpRequest* request = new HttpRequest();
-    request->autorelease();
-    return request;
+    return autoreleasedOrNull(request, true);
 }
 
 void HttpRequest::setUrl(std::string url)

@@ -8,8 +8,7 @@ namespace engine
 HttpResponse* HttpResponse::create(HttpRequest* request, HttpResult result)
 {
     HttpResponse* response = new HttpResponse(request, std::move(result));
-    response->autorelease();
-    return response;
+    return autoreleasedOrNull(response, true);
 }
 
 HttpResponse::HttpResponse(HttpRequest* request, HttpResult result)

@@ -39,13 +39,7 @@ Node::~Node()
 Node* Node::create()
 {
     Node* node = new Node();
-    if (node->init())
-    {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleasedOrNull(node, node->init());
 }
 
 bool Node::init()

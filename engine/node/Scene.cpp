@@ -9,13 +9,7 @@ namespace engine
 Scene* Scene::create()
 {
     Scene* scene = new Scene();
-    if (scene->init())
-    {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleasedOrNull(scene, scene->init());
 }
 
 bool Scene::init()

@@ -13,14 +13,8 @@ ClippingRectangleNode* ClippingRectangleNode::create()
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& region)
 {
     ClippingRectangleNode* node = new ClippingRectangleNode();
-    if (!node->init())
-    {
-        delete node;
-        return nullptr;
-    }
     node->_clippingRegion = region;
-    node->autorelease();
-    return node;
+    return autoreleasedOrNull(node, node->init());
 }
 
 Rect ClippingRectangleNode::getWorldClippingRect() const

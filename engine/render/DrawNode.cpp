@@ -10,13 +10,7 @@ namespace engine
 DrawNode* DrawNode::create()
 {
     DrawNode* node = new DrawNode();
-    if (!node->init())
-    {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedOrNull(node, node->init());
 }
 
 static std::vector<Vec2> corners(const Vec2& a, const Vec2& b)

@@ -13,8 +13,7 @@ GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, cons
     program->_vertexSource = vertexSource;
     program->_fragmentSource = fragmentSource;
     program->_name = name;
-    program->autorelease();
-    return program;
+    return autoreleasedOrNull(program, true);
 }
 
 static std::string stem(const std::string& file)

@@ -26,13 +26,7 @@ IRenderTextureRenderer* RenderTexture::getRenderer()
 RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format)
 {
     RenderTexture* target = new RenderTexture();
-    if (!target->initWithSize(width, height, format))
-    {
-        delete target;
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return autoreleasedOrNull(target, target->initWithSize(width, height, format));
 }
 
 RenderTexture::~RenderTexture()

@@ -9,8 +9,7 @@ namespace engine
 Animation* Animation::create()
 {
     Animation* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return autoreleasedOrNull(animation, true);
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

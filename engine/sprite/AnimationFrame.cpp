@@ -9,8 +9,7 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnit
     frame->_spriteFrame = spriteFrame;
     frame->_delayUnits = delayUnits;
     frame->_userInfo = userInfo;
-    frame->autorelease();
-    return frame;
+    return autoreleasedOrNull(frame, true);
 }
 
 AnimationFrame* AnimationFrame::clone() const

@@ -21,13 +21,7 @@ static float clamp01(float v)
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
     ProgressTimer* timer = new ProgressTimer();
-    if (!timer->initWithSprite(sprite))
-    {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return autoreleasedOrNull(timer, timer->initWithSprite(sprite));
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)

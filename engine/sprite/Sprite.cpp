@@ -12,22 +12,10 @@
 namespace engine
 {
 
-template <class Init>
-static Sprite* make(Sprite* sprite, Init init)
-{
-    if (!init(sprite))
-    {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 Sprite* Sprite::create()
 {
     Sprite* sprite = new Sprite();
-    return make(sprite, [](Sprite* s) { return s->init(); });
+    return autoreleasedOrNull(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file)
@@ -54,7 +42,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
     if (!texture)
         return nullptr;
     Sprite* sprite = new Sprite();
-    return make(sprite, [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -62,7 +50,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
     if (!frame)
         return nullptr;
     Sprite* sprite = new Sprite();
-    return make(sprite, [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return autoreleasedOrNull(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
@@ -211,8 +199,9 @@ void Sprite::updateQuad()
     _quad.tl.position = Vec2(x1, y2);
     _quad.tr.position = Vec2(x2, y2);
 
-    float wide = _texture ? float(_texture->getPixelsWide()) : 0.f;
-    float high = _texture ? float(_texture->getPixelsHigh()) : 0.f;
+    // The rectangle is in points: a texture of content scale 2 has two pixels for each.
+    float wide = _texture ? _texture->getContentSize().width : 0.f;
+    float high = _texture ? _texture->getContentSize().height : 0.f;
     if (wide <= 0.f || high <= 0.f)
     {
         _quad.bl.texCoord = _quad.br.texCoord = _quad.tl.texCoord = _quad.tr.texCoord = Vec2();

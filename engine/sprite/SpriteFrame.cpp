@@ -19,8 +19,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     frame->_rotated = rotated;
     frame->_offset = offset;
     frame->_originalSize = originalSize;
-    frame->autorelease();
-    return frame;
+    return autoreleasedOrNull(frame, true);
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect)

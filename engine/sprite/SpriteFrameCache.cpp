@@ -78,11 +78,11 @@ static bool framesFitTexture(const SpriteSheetParser& parser, const Texture2D& t
     {
         float w = f.rotated ? f.rect.size.height : f.rect.size.width;
         float h = f.rotated ? f.rect.size.width : f.rect.size.height;
-        if (f.rect.origin.x + w > texture.getPixelsWide() + slack ||
-            f.rect.origin.y + h > texture.getPixelsHigh() + slack)
+        const Size points = texture.getContentSize();
+        if (f.rect.origin.x + w > points.width + slack || f.rect.origin.y + h > points.height + slack)
         {
-            error = "frame '" + f.name + "' lies outside its " + std::to_string(texture.getPixelsWide()) +
-                    "x" + std::to_string(texture.getPixelsHigh()) + " texture";
+            error = "frame '" + f.name + "' lies outside its " + std::to_string(int(points.width)) + "x" +
+                    std::to_string(int(points.height)) + " texture";
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/texture/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/texture/ContentScale.h"
 #include "engine/texture/Image.h"
 
 namespace engine
@@ -52,13 +53,7 @@ static Texture2D::PixelFormat formatFor(bool hasAlpha)
 Texture2D* Texture2D::createWithImage(Image& image, const std::string& path)
 {
     Texture2D* texture = new Texture2D();
-    if (!texture->initWithImage(image, path))
-    {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return autoreleasedOrNull(texture, texture->initWithImage(image, path));
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height, PixelFormat format)
@@ -73,8 +68,7 @@ Texture2D* Texture2D::createRenderTarget(int width, int height, PixelFormat form
     // What a render target holds was blended onto transparent black: premultiplied.
     texture->_premultipliedAlpha = true;
     texture->_renderTarget = true;
-    texture->autorelease();
-    return texture;
+    return autoreleasedOrNull(texture, true);
 }
 
 bool Texture2D::initWithImage(Image& image, const std::string& path)
@@ -85,6 +79,7 @@ bool Texture2D::initWithImage(Image& image, const std::string& path)
     _fromFile = image.getFormat() != Image::Format::RAW && !path.empty();
     _pixelsWide = image.getWidth();
     _pixelsHigh = image.getHeight();
+    _contentScale = ContentScale::ofFile(path);
     _hasAlpha = image.hasAlpha();
     _pixelFormat = formatFor(_hasAlpha);
     // File images with alpha are premultiplied when decoded; generated images say what they are.

@@ -46,9 +46,11 @@ public:
     void setPath(const std::string& path) { _path = path; }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
-    // In points; equal to the pixel size (the engine draws at one point per pixel of its textures).
-    Size getContentSize() const { return Size(float(_pixelsWide), float(_pixelsHigh)); }
-    Size getContentSizeInPixels() const { return getContentSize(); }
+    // In points (design units): the pixel size divided by the content scale.
+    Size getContentSize() const { return Size(float(_pixelsWide) / _contentScale, float(_pixelsHigh) / _contentScale); }
+    Size getContentSizeInPixels() const { return Size(float(_pixelsWide), float(_pixelsHigh)); }
+    // Pixels per point: 2 for a file named "...@2x.EXT" (ContentScale), else 1.
+    float getContentScale() const { return _contentScale; }
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     bool hasAlpha() const { return _hasAlpha; }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
@@ -82,6 +84,7 @@ private:
     std::string _path;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
+    float _contentScale = 1.f;
     PixelFormat _pixelFormat = PixelFormat::RGBA8888;
     bool _hasAlpha = false;
     bool _premultipliedAlpha = false;

@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/texture/ContentScale.h"
 #include "engine/texture/Image.h"
 #include "engine/texture/TextureLoader.h"
 
@@ -54,6 +55,12 @@ TextureCache::~TextureCache()
             director->getScheduler()->unscheduleUpdate(this);
 }
 
+// The file read for an image name: its "@2x" sibling where the content scale asks for that.
+static std::string fullPathOf(const std::string& name)
+{
+    return FileUtils::getInstance()->fullPathForFilename(ContentScale::pick(name));
+}
+
 static void logUnreadable(const std::string& fullPath, bool fileRead)
 {
     if (fileRead)
@@ -74,7 +81,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 {
     if (Texture2D* cached = getTextureForKey(path))
         return cached;
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = fullPathOf(path);
     if (fullPath.empty())
     {
         log("TextureCache: image file not found [%s]", path.c_str());
@@ -120,7 +127,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
 {
     uint64_t id = _nextRequestId++;
     uint64_t frame = currentFrame();
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = fullPathOf(path);
     Texture2D* cached = getTextureForKey(path);
     if (cached || fullPath.empty())
     {
@@ -140,7 +147,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
 
 void TextureCache::unbindImageAsync(const std::string& path)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = fullPathOf(path);
     if (fullPath.empty())
         fullPath = path;
     auto it = _loading.find(fullPath);
@@ -226,7 +233,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     auto it = _textures.find(key);
     if (it != _textures.end())
         return it->second.get();
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    std::string fullPath = fullPathOf(key);
     if (fullPath.empty())
         return nullptr;
     it = _textures.find(fullPath);
@@ -247,7 +254,7 @@ void TextureCache::removeTextureForKey(const std::string& key)
 {
     if (_textures.erase(key) == 0)
     {
-        std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+        std::string fullPath = fullPathOf(key);
         if (!fullPath.empty())
             _textures.erase(fullPath);
     }

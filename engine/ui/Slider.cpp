@@ -16,13 +16,7 @@ namespace engine
 Slider* Slider::create()
 {
     auto* slider = new Slider();
-    if (!slider->init())
-    {
-        delete slider;
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return autoreleasedOrNull(slider, slider->init());
 }
 
 Slider* Slider::create(const std::string& barTexture, const std::string& ballNormalTexture,

@@ -15,6 +15,9 @@ public:
     void setParam(const std::string& name, const std::string& value) override;
     // "action": the action name; anything else is empty.
     std::string getParam(const std::string& name) override;
+    const std::string& getActionName() const { return _actionName; }
+    // True for "run", false for "stop".
+    bool starts() const { return _state == "run"; }
 
 protected:
     std::string _actionName;

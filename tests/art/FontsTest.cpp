@@ -76,7 +76,28 @@ TEST_P(FontsTest, GlyphsLieOnThePageAndAdvance)
 
 INSTANTIATE_TEST_SUITE_P(Committed, FontsTest,
                          ::testing::Values("fonts/whitefont1.fnt", "fonts/gamefont_stroke.fnt",
-                                           "fonts/helvetica.fnt", "fonts/helveticastoke.fnt"));
+                                           "fonts/helvetica.fnt", "fonts/helveticastoke.fnt",
+                                           "fonts/whitefont1@2x.fnt", "fonts/gamefont_stroke@2x.fnt",
+                                           "fonts/helvetica@2x.fnt", "fonts/helveticastoke@2x.fnt"));
+
+// Each font at twice the pixels: the same glyphs on a line about twice as high.
+TEST(DoubleFontsTest, MatchTheirOneTimesFont)
+{
+    for (const char* name : {"fonts/whitefont1", "fonts/gamefont_stroke", "fonts/helvetica", "fonts/helveticastoke"})
+    {
+        SCOPED_TRACE(name);
+        engine::BitmapFontData fonts[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string path = resourcePath(std::string(name) + (i ? "@2x.fnt" : ".fnt"));
+            ASSERT_TRUE(engine::BitmapFontParser::parse(engine::FileUtils::getInstance()->getStringFromFile(path),
+                                                        path, fonts[i]));
+        }
+        EXPECT_EQ(fonts[1].glyphs.size(), fonts[0].glyphs.size());
+        EXPECT_NEAR(fonts[1].lineHeight, fonts[0].lineHeight * 2, 2.f);
+        EXPECT_NEAR(fonts[1].glyphs.at(U'W').advance, fonts[0].glyphs.at(U'W').advance * 2, 2.f);
+    }
+}
 
 }  // namespace
 }  // namespace td::test

@@ -124,6 +124,17 @@ TEST_P(SheetsTest, NamesItsTextureBesideItInFormat2)
     EXPECT_EQ(declared, *size);
 }
 
+// The same sheet at twice the pixels beside it, which the one property list describes in 1x pixels.
+TEST_P(SheetsTest, HasATextureOfTwiceThePixelsBesideIt)
+{
+    std::string stem = texturePath().substr(0, texturePath().size() - 4);
+    auto single = imageSize(texturePath());
+    auto doubled = imageSize(stem + "@2x.png");
+    ASSERT_TRUE(single && doubled) << stem;
+    EXPECT_EQ(doubled->width, single->width * 2);
+    EXPECT_EQ(doubled->height, single->height * 2);
+}
+
 TEST_P(SheetsTest, HoldsExactlyTheFramesTheScreensName)
 {
     std::set<std::string> names;
@@ -229,7 +240,7 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         float width, height;
     };
     const ImageCase images[] = {
-        {"images/title/background.png", 1366, 768},
+        {"images/title/background.png", 1792, 768},
         {"images/maps/map1.png", 1024, 768},
         {"images/maps/map1.jpg", 1024, 768},
         {"images/maps/tile_grass.png", 128, 128},

@@ -51,13 +51,13 @@ TEST_P(TitleScreen, IsBuiltFromItsDescription)
     auto* background = getNodeByPath<engine::Sprite>(title, "background");
     ASSERT_NE(background, nullptr);
     EXPECT_NE(background->getTexture(), nullptr);
-    auto* logo = getNodeByPath<engine::Sprite>(title, "logo");
+    auto* logo = getNodeByPath<engine::Sprite>(title, "block/logo");
     ASSERT_NE(logo, nullptr);
     EXPECT_TRUE(logo->isFrameDisplayed(ImageManager::shared().spriteFrame("title::logo.png")));
 
     const Captions& captions = GetParam();
     const std::pair<const char*, const char*> buttons[] = {
-        {"menu/play", captions.play}, {"menu/settings", captions.settings}, {"menu/quit", captions.quit}};
+        {"block/menu/play", captions.play}, {"block/menu/settings", captions.settings}, {"block/menu/quit", captions.quit}};
     for (const auto& [path, caption] : buttons)
     {
         SCOPED_TRACE(path);
@@ -68,7 +68,7 @@ TEST_P(TitleScreen, IsBuiltFromItsDescription)
         EXPECT_EQ(button->getLabelNormal()->getString(), caption);
         EXPECT_TRUE(button->getLabelNormal()->isVisible());
     }
-    EXPECT_TRUE(getNodeByPath<mlMenuItem>(title, "menu/quit")->getCallback());
+    EXPECT_TRUE(getNodeByPath<mlMenuItem>(title, "block/menu/quit")->getCallback());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,13 +16,17 @@ namespace
 
 using Journal = std::vector<std::string>;
 
-// Draws what it is given into the journal: "layer" for a plain node, "texture" for a render texture.
+// Draws what it is given into the journal: "layer" for a plain node, "texture" for a render texture
+// drawn as a plain image ("blurred texture" when its sprite has a program of its own).
 class JournalVisitor : public engine::NodeVisitor
 {
 public:
     explicit JournalVisitor(Journal& journal) : _journal(journal) {}
     void visitNode(engine::Node& node) override { _journal.push_back("layer"); }
-    void visitRenderTexture(engine::RenderTexture& texture) override { _journal.push_back("texture"); }
+    void visitRenderTexture(engine::RenderTexture& texture) override
+    {
+        _journal.push_back(texture.getSprite()->hasOwnGLProgram() ? "blurred texture" : "texture");
+    }
 
 private:
     Journal& _journal;
@@ -41,7 +45,8 @@ public:
     void renderNode(engine::RenderTexture& target, engine::Node& node) override
     {
         bool own = &node == target.getSprite();
-        _journal.push_back(own ? "render own sprite" : "render " + node.getName());
+        bool blurred = own && target.getSprite()->hasOwnGLProgram();
+        _journal.push_back(own ? (blurred ? "blur own sprite" : "render own sprite") : "render " + node.getName());
         if (!own)
             node.accept(_visitor);
     }
@@ -93,7 +98,8 @@ protected:
 
 const Journal kPlain = {"layer"};
 const Journal kCapture = {"begin", "clear", "render menu", "layer", "end", "texture"};
-const Journal kBlurPass = {"begin", "render own sprite", "end", "texture"};
+// Each pass runs the blur shader into the texture; the screen gets the texture as a plain image.
+const Journal kBlurPass = {"begin", "blur own sprite", "end", "texture"};
 const Journal kFrozen = {"texture"};
 
 TEST_F(LayerBlurTest, ACoveredLayerIsCapturedBlurredNineTimesThenFrozen)
@@ -110,6 +116,31 @@ TEST_F(LayerBlurTest, ACoveredLayerIsCapturedBlurredNineTimesThenFrozen)
     EXPECT_EQ(layer->getBlurFrameCounter(), 13u);
 }
 
+TEST_F(LayerBlurTest, AnAbsorbedOverlayIsDrawnIntoTheFrozenPictureAndShowsAgainWhenUncovered)
+{
+    IntrusivePtr<engine::Node> shadow(engine::Node::create());
+    shadow->setName("shadow");
+    layer->setIsUseBlur(true);
+    layer->covered = true;
+    layer->absorbOverlay(shadow.ptr());
+    EXPECT_EQ(frame(), kCapture);
+    for (int pass = 1; pass <= 9; ++pass)
+        frame();
+    EXPECT_TRUE(shadow->isVisible());
+    const Journal baked = {"begin", "render shadow", "layer", "end", "texture"};
+    EXPECT_EQ(frame(), baked);
+    EXPECT_FALSE(shadow->isVisible());
+    EXPECT_EQ(frame(), kFrozen);
+
+    layer->covered = false;
+    EXPECT_EQ(frame(), kPlain);
+    EXPECT_TRUE(shadow->isVisible());
+    layer->covered = true;
+    for (int i = 0; i < 12; ++i)
+        frame();
+    EXPECT_TRUE(shadow->isVisible()) << "absorbed once, for one covering";
+}
+
 TEST_F(LayerBlurTest, UncoveringStartsOver)
 {
     layer->setIsUseBlur(true);
@@ -124,7 +155,7 @@ TEST_F(LayerBlurTest, UncoveringStartsOver)
     EXPECT_EQ(frame(), kCapture);
 }
 
-TEST_F(LayerBlurTest, TheTextureCoversTheDesignResolutionWithTheBlurShader)
+TEST_F(LayerBlurTest, TheTextureCoversTheDesignResolutionAndDrawsPlainly)
 {
     layer->setIsUseBlur(true);
     engine::RenderTexture* texture = layer->getBlurTexture();
@@ -132,7 +163,7 @@ TEST_F(LayerBlurTest, TheTextureCoversTheDesignResolutionWithTheBlurShader)
     EXPECT_EQ(texture->getPixelsWide(), 1024);
     EXPECT_EQ(texture->getPixelsHigh(), 768);
     EXPECT_EQ(texture->getSprite()->getPosition(), engine::Vec2(512.f, 384.f));
-    EXPECT_TRUE(texture->getSprite()->hasOwnGLProgram());
+    EXPECT_FALSE(texture->getSprite()->hasOwnGLProgram());
 }
 
 TEST_F(LayerBlurTest, BlurOffReleasesTheTextureAndDrawsAsUsual)

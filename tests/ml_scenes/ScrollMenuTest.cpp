@@ -223,6 +223,89 @@ TEST_F(ScrollMenuTest, TheDownArrowScrollsOneRowAndMovesTheBar)
     EXPECT_EQ(menu->getScrollOffset(), engine::Vec2(0, 100));
 }
 
+// Five rows of items exactly one 400 x 100 cell each, laid downwards from the top of a scissor two rows
+// high: the aligned stops of the offset are 0, 100, 200 and 300, the last being the far end.
+class ScrollMenuColumnTest : public ScrollMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ScrollMenuTest::SetUp();
+        menu = ScrollMenu::create();
+        counts.assign(5, 0);
+        for (int i = 0; i < 5; ++i)
+            menu->addItem(countingItem(counts[i], 400, 100));
+        menu->setScissorRect(engine::Vec2(0, 200), engine::Size(400, 200));
+        menu->setScissorEnabled(true);
+        menu->setGrisSize(engine::Size(400, -100));
+        menu->setAlignedStartPosition(engine::Vec2(0, 400));
+        menu->setAllowScrollByX(false);
+        menu->setScrollEnabled(true);
+        menu->setMouseScrollEnabled(true);
+        menu->align(1);
+        scene = engine::Scene::create();
+        scene->addChild(menu);
+        run(scene);
+    }
+    // Where the first row stands once the menu has settled at `offset`.
+    void expectSettledAt(float offset)
+    {
+        step(20);
+        EXPECT_EQ(menu->getScrollOffset(), engine::Vec2(0, offset));
+        EXPECT_NEAR(menu->getItem(0)->getPositionY(), 350 + offset, 1e-3);
+        EXPECT_NEAR(menu->getItem(4)->getPositionY(), -50 + offset, 1e-3);
+    }
+};
+
+TEST_F(ScrollMenuColumnTest, TheWheelTurnedTowardsThePlayerShowsTheRowsBelowByWholeRows)
+{
+    struct WheelCase
+    {
+        std::vector<float> notches;
+        float offset;
+    };
+    // The wheel speed is 50 units a notch: half a row, which still moves a whole one.
+    const WheelCase cases[] = {
+        {{-1}, 100}, {{-1, -1}, 200}, {{-3}, 200}, {{-1, 1}, 0}, {{1}, 0}, {{-10}, 300}, {{-1, -1, -1, -1}, 300},
+    };
+    for (const WheelCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.notches.size() << " notches, first " << c.notches.front());
+        for (float notch : c.notches)
+            input().mouseScroll(0, notch);
+        expectSettledAt(c.offset);
+        for (int back = 0; back < 4; ++back)
+            input().mouseScroll(0, 1);
+        expectSettledAt(0);
+    }
+}
+
+TEST_F(ScrollMenuColumnTest, ADragPastTheEndRestsOnTheLastStop)
+{
+    input().drag({engine::Vec2(200, 250), engine::Vec2(200, 300), engine::Vec2(200, 900)});
+    expectSettledAt(300);
+    input().drag({engine::Vec2(200, 250), engine::Vec2(200, 200), engine::Vec2(200, -600)});
+    expectSettledAt(0);
+}
+
+TEST_F(ScrollMenuColumnTest, AFlingRestsOnTheNearestStopAndASecondDuringTheSnapStillDoes)
+{
+    input().drag({engine::Vec2(200, 250), engine::Vec2(200, 310), engine::Vec2(200, 390)});
+    step(3);
+    // The first snap (to 100) is still moving the rows when the second fling starts.
+    input().drag({engine::Vec2(200, 250), engine::Vec2(200, 320), engine::Vec2(200, 420)});
+    expectSettledAt(300);
+}
+
+TEST_F(ScrollMenuColumnTest, ArrowKeysStepWholeRowsBetweenTheEnds)
+{
+    for (int i = 0; i < 5; ++i)
+        input().keyTyped(engine::EventKeyboard::KeyCode::KEY_DOWN_ARROW);
+    expectSettledAt(300);
+    input().keyTyped(engine::EventKeyboard::KeyCode::KEY_UP_ARROW);
+    expectSettledAt(200);
+}
+
 TEST_F(ScrollMenuTest, PushedButtonsAreFoundByNameBeforeTheLayersOwnChildren)
 {
     menu = Factory::shared().build<ScrollMenu>("scrollmenu");

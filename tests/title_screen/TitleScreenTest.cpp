@@ -29,7 +29,7 @@ namespace td::test
 namespace
 {
 
-const char* const kTitleButtons[] = {"menu/play", "menu/settings", "menu/quit"};
+const char* const kTitleButtons[] = {"block/menu/play", "block/menu/settings", "block/menu/quit"};
 
 class TitleScreenTest : public TitleLaunch
 {
@@ -88,7 +88,7 @@ TEST_F(TitleScreenTest, TheTitleIsTheMainLayerOfItsSceneAndPlaysTheMenuMusic)
 
 TEST_F(TitleScreenTest, SettingsCoverTheTitleAndTheBackKeyClosesThem)
 {
-    open("menu/settings");
+    open("block/menu/settings");
     IntrusivePtr<SettingsLayer> settings = topWindowAs<SettingsLayer>();
     ASSERT_TRUE(settings);
     EXPECT_EQ(scene().getLevelsCount(), 2u);
@@ -104,7 +104,7 @@ TEST_F(TitleScreenTest, SettingsCoverTheTitleAndTheBackKeyClosesThem)
     // The music goes on through the window and after it.
     EXPECT_EQ(engine::AudioEngine::getState(AudioEngine::shared().getMusicId()), engine::AudioState::PLAYING);
 
-    open("menu/settings");
+    open("block/menu/settings");
     ASSERT_NE(topWindowAs<SettingsLayer>(), nullptr);
     tapNode(topWindow(), "window/menu/close");
     step(kSettle);
@@ -126,7 +126,7 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
         {"window/sound", 0.25f, &AudioEngine::getSoundVolume, "sound_volume", "window/sound_off"},
         {"window/music", 0.f, &AudioEngine::getMusicVolume, "music_volume", "window/music_off"},
     };
-    open("menu/settings");
+    open("block/menu/settings");
     auto* settings = topWindowAs<SettingsLayer>();
     ASSERT_NE(settings, nullptr);
     EXPECT_FLOAT_EQ(settings->getSoundSlider()->getProgress(), 1.f);
@@ -152,7 +152,7 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
 
     pressBack();
     step(kSettle);
-    open("menu/settings");
+    open("block/menu/settings");
     auto* again = topWindowAs<SettingsLayer>();
     ASSERT_NE(again, nullptr);
     EXPECT_FLOAT_EQ(again->getSoundSlider()->getProgress(), sound);
@@ -162,7 +162,7 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
 
 TEST_F(TitleScreenTest, QuitAsksFirstNoGoesBackAndYesEndsTheGame)
 {
-    open("menu/quit");
+    open("block/menu/quit");
     auto* dialog = topWindowAs<DialogLayer>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(textOf(dialog, "window/question"), "Do you really want to quit?");
@@ -173,7 +173,7 @@ TEST_F(TitleScreenTest, QuitAsksFirstNoGoesBackAndYesEndsTheGame)
     EXPECT_EQ(scene().getLevelsCount(), 1u);
     EXPECT_TRUE(title().isRunning());
 
-    open("menu/quit");
+    open("block/menu/quit");
     dialog = topWindowAs<DialogLayer>();
     ASSERT_NE(dialog, nullptr);
     // The tap arrives with the next frame's input, as from the platform; the run ends after that frame.
@@ -203,6 +203,47 @@ TEST_F(TitleScreenTest, TheBackKeyOnTheTitleAsksWhetherToQuit)
     EXPECT_EQ(director->getTotalFrames() - before, 5u);
 }
 
+TEST_F(TitleScreenTest, ADoubleTapOnPlayReachesNothingInTheListWhileItPopsIn)
+{
+    engine::Node* play = getNodeByPath(&title(), "block/menu/play");
+    ASSERT_NE(play, nullptr);
+    tapAt(centreOf(play));
+    step(3);
+    auto* levels = topWindowAs<LevelsLayer>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->isHoldingInput());
+    // The second tap of the double tap, and one aimed at the first row where it stands now.
+    tapAt(centreOf(play));
+    tapAt(centreOf(levels->getList()->getItem(0)));
+    step(kSettle);
+    EXPECT_EQ(levels->getChosenLevel(), -1);
+    EXPECT_FALSE(levels->isHoldingInput());
+    tapAt(centreOf(levels->getList()->getItem(0)));
+    step();
+    EXPECT_EQ(levels->getChosenLevel(), 0);
+}
+
+TEST_F(TitleScreenTest, AWindowThatIsClosingTakesNoInput)
+{
+    open("block/menu/settings");
+    IntrusivePtr<SettingsLayer> settings = topWindowAs<SettingsLayer>();
+    ASSERT_TRUE(settings);
+    mlSlider* sound = settings->getSoundSlider();
+    ASSERT_NE(sound, nullptr);
+    const engine::Vec2 from = centreOf(sound->getShownBall()), to = pointOf(sound, 0.1f, 0.5f);
+    tapNode(settings.ptr(), "window/menu/close");
+    step(2);
+    EXPECT_TRUE(settings->isHoldingInput());
+    drag(from, to);
+    pressBack();
+    step(kSettle);
+    EXPECT_FLOAT_EQ(AudioEngine::shared().getSoundVolume(), 1.f);
+    EXPECT_EQ(settings->getParent(), nullptr);
+    // The back key pressed while the window shrank asked nothing of the title.
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+    EXPECT_TRUE(title().isRunning());
+}
+
 class LevelListTest : public TitleScreenTest
 {
 protected:
@@ -212,7 +253,7 @@ protected:
         // The first level won with two stars: the second is the next to play, the third is locked.
         UserData::shared().level_setScoresByIndex(0, 2);
         UserData::shared().level_setCountPassed(1);
-        open("menu/play");
+        open("block/menu/play");
         levels = topWindowAs<LevelsLayer>();
         ASSERT_NE(levels, nullptr);
         list = levels->getList();

@@ -58,7 +58,7 @@ TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
     step(kSettle);
     const engine::FrameImage plain = capture();
     ASSERT_FALSE(plain.empty());
-    tapNode(&title(), "menu/settings");
+    tapNode(&title(), "block/menu/settings");
     step(kSettle);
     auto* settings = topWindowAs<SettingsLayer>();
     ASSERT_NE(settings, nullptr);
@@ -99,7 +99,7 @@ TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
 
 TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuestionShowsItsAnswers)
 {
-    tapNode(&title(), "menu/play");
+    tapNode(&title(), "block/menu/play");
     step(kSettle);
     auto* levels = topWindowAs<LevelsLayer>();
     ASSERT_NE(levels, nullptr);
@@ -118,7 +118,7 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
 
     pressBack();
     step(kSettle);
-    tapNode(&title(), "menu/quit");
+    tapNode(&title(), "block/menu/quit");
     step(kSettle);
     engine::Node* dialog = topWindow();
     const engine::FrameImage asked = capture();

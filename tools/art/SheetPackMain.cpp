@@ -1,5 +1,7 @@
-// td_sheetpack SHEET.plist IMAGE.png...: packs the images into SHEET.png and describes them in
-// SHEET.plist; each frame is named after its image file ("button_normal.png").
+// td_sheetpack SHEET.plist [--double DIR] IMAGE.png...: packs the images into SHEET.png and describes
+// them in SHEET.plist; each frame is named after its image file ("button_normal.png"). With --double,
+// DIR holds a double-size rendering of every image under the same name, and SHEET@2x.png is the same
+// sheet at twice the pixels.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist IMAGE.png...\n");
+        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist [--double DIR] IMAGE.png...\n");
         return 2;
     }
     std::string plist = argv[1];
@@ -42,9 +44,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "td_sheetpack: the sheet '%s' must end in .plist\n", plist.c_str());
         return 2;
     }
-    std::string texturePath = plist.substr(0, plist.size() - 6) + ".png";
+    const std::string stem = plist.substr(0, plist.size() - 6);
+    std::string texturePath = stem + ".png";
+    int first = 2;
+    std::string doubles;
+    if (argc > 3 && std::string(argv[2]) == "--double")
+    {
+        doubles = argv[3];
+        first = 4;
+    }
     art::SpriteSheet sheet;
-    for (int i = 2; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
     {
         std::string name = baseName(argv[i]);
         if (!isPlainName(name))
@@ -53,14 +63,20 @@ int main(int argc, char** argv)
                          name.c_str());
             return 1;
         }
-        art::RgbaImage image;
+        art::RgbaImage image, doubled;
         std::string error;
-        if (!image.load(argv[i], error))
+        if (!image.load(argv[i], error) || (!doubles.empty() && !doubled.load(doubles + "/" + name, error)))
         {
             std::fprintf(stderr, "td_sheetpack: %s\n", error.c_str());
             return 1;
         }
-        sheet.add(name, image);
+        if (doubles.empty())
+            sheet.add(name, image);
+        else if (!sheet.add(name, image, doubled, error))
+        {
+            std::fprintf(stderr, "td_sheetpack: %s\n", error.c_str());
+            return 1;
+        }
     }
     std::string error;
     if (!sheet.pack(kPadding, kMaxSide, error))
@@ -69,6 +85,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!sheet.texture().savePng(texturePath) ||
+        (!doubles.empty() && !sheet.doubleTexture().savePng(stem + "@2x.png")) ||
         !art::writeTextFile(plist, sheet.plistText(baseName(texturePath))))
     {
         std::fprintf(stderr, "td_sheetpack: cannot write %s\n", plist.c_str());

@@ -37,7 +37,50 @@ void keyString(std::string& out, const char* indent, const std::string& key, con
     out += indent + ("<string>" + value + "</string>\n");
 }
 
+// The 1x rectangle that holds every visible pixel of the double-size image.
+PixelRect halved(const PixelRect& r)
+{
+    int left = r.x / 2, top = r.y / 2;
+    return PixelRect{left, top, (r.x + r.width + 1) / 2 - left, (r.y + r.height + 1) / 2 - top};
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b)
+{
+    if (a.width == 0)
+        return b;
+    if (b.width == 0)
+        return a;
+    int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
+PixelRect doubledRect(const PixelRect& r)
+{
+    return PixelRect{r.x * 2, r.y * 2, r.width * 2, r.height * 2};
+}
+
 }  // namespace
+
+bool SpriteSheet::add(const std::string& name, const RgbaImage& image, const RgbaImage& doubled,
+                      std::string& error)
+{
+    if (doubled.width() != image.width() * 2 || doubled.height() != image.height() * 2)
+    {
+        error = "the double-size '" + name + "' is " + std::to_string(doubled.width()) + "x" +
+                std::to_string(doubled.height()) + ", not twice " + std::to_string(image.width()) + "x" +
+                std::to_string(image.height());
+        return false;
+    }
+    add(name, image);
+    // Antialiased edges of the double may reach a pixel that is clear at 1x.
+    Frame& frame = _frames.back();
+    frame.trimmed = unite(image.visibleBounds(), halved(doubled.visibleBounds()));
+    if (frame.trimmed.width == 0)
+        frame.trimmed = PixelRect{0, 0, 1, 1};
+    _doubles.push_back(doubled);
+    return true;
+}
 
 void SpriteSheet::add(const std::string& name, const RgbaImage& image)
 {
@@ -70,17 +113,26 @@ bool SpriteSheet::pack(int padding, int maxSide, std::string& error)
             error = "frame name '" + _frames[order[i]].name + "' given twice";
             return false;
         }
+    const bool withDoubles = !_doubles.empty();
+    if (withDoubles && _doubles.size() != _frames.size())
+    {
+        error = "some frames have a double-size rendering and some have none";
+        return false;
+    }
     std::vector<Frame> frames;
-    std::vector<RgbaImage> images;
+    std::vector<RgbaImage> images, doubles;
     std::vector<RectPacker::Box> boxes;
     for (size_t i : order)
     {
         frames.push_back(_frames[i]);
         images.push_back(std::move(_images[i]));
+        if (withDoubles)
+            doubles.push_back(std::move(_doubles[i]));
         boxes.push_back({_frames[i].trimmed.width, _frames[i].trimmed.height});
     }
     _frames = std::move(frames);
     _images = std::move(images);
+    _doubles = std::move(doubles);
     RectPacker packer;
     if (!packer.pack(boxes, padding, maxSide))
     {
@@ -93,6 +145,12 @@ bool SpriteSheet::pack(int padding, int maxSide, std::string& error)
         _frames[i].x = packer.places()[i].x;
         _frames[i].y = packer.places()[i].y;
         _texture.blit(_images[i], _frames[i].trimmed, _frames[i].x, _frames[i].y);
+    }
+    if (withDoubles)
+    {
+        _doubleTexture = RgbaImage(_texture.width() * 2, _texture.height() * 2);
+        for (size_t i = 0; i < _frames.size(); ++i)
+            _doubleTexture.blit(_doubles[i], doubledRect(_frames[i].trimmed), _frames[i].x * 2, _frames[i].y * 2);
     }
     return true;
 }

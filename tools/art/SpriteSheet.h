@@ -2,6 +2,10 @@
 // A sprite sheet in the making: named images are trimmed to their visible pixels, packed onto one
 // texture and described by a property list ("frames" with frame / offset / rotated / sourceSize /
 // sourceColorRect, "metadata" of format 2).
+//
+// Each image may come with a double-size rendering of the same picture. The sheet is then also made
+// at twice the pixels with every frame at exactly twice its place, so that the one property list
+// (in 1x pixels, which are design units) describes both textures.
 #include <string>
 #include <vector>
 
@@ -24,11 +28,15 @@ public:
     };
 
     void add(const std::string& name, const RgbaImage& image);
+    // With its double-size rendering, which must be exactly twice as wide and high.
+    bool add(const std::string& name, const RgbaImage& image, const RgbaImage& doubled, std::string& error);
     // Packs every frame with `padding` free pixels around each. False, with `error`, when they do not fit
     // a square of `maxSide` pixels, when there are none, or when a name is given twice.
     bool pack(int padding, int maxSide, std::string& error);
 
     const RgbaImage& texture() const { return _texture; }
+    // The double-size texture; empty unless every image came with its double.
+    const RgbaImage& doubleTexture() const { return _doubleTexture; }
     const std::vector<Frame>& frames() const { return _frames; }
     // The property list naming `textureFile` as its texture; frames in name order.
     std::string plistText(const std::string& textureFile) const;
@@ -36,7 +44,9 @@ public:
 private:
     std::vector<Frame> _frames;
     std::vector<RgbaImage> _images;
+    std::vector<RgbaImage> _doubles;
     RgbaImage _texture;
+    RgbaImage _doubleTexture;
 };
 
 }  // namespace art

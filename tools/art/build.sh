@@ -5,7 +5,8 @@
 # Usage: tools/art/build.sh (from anywhere). TD_ART_TOOLS names the folder of the built tools
 # (td_sheetpack, td_fontgen, td_sfxgen, td_tojpeg); by default build/tools/art. The CMake target `art`
 # builds the tools and runs this script.
-# Needs rsvg-convert (librsvg2-bin), lame, and the DejaVu fonts (fonts-dejavu-core).
+# Needs rsvg-convert (librsvg2-bin), lame, the DejaVu fonts (fonts-dejavu-core) and Comfortaa
+# (fonts-comfortaa).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -13,6 +14,7 @@ tools="${TD_ART_TOOLS:-$root/build/tools/art}"
 art="$root/art"
 res="$root/resources"
 fonts=/usr/share/fonts/truetype/dejavu
+display=/usr/share/fonts/truetype/comfortaa
 
 for tool in td_sheetpack td_fontgen td_sfxgen td_tojpeg; do
   if [ ! -x "$tools/$tool" ]; then
@@ -28,19 +30,34 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 
-# render SVG PNG [STYLESHEET]
+# render SVG PNG ZOOM [STYLESHEET]
 render() {
-  if [ $# -eq 3 ]; then
-    rsvg-convert --stylesheet "$3" "$1" -o "$2"
+  if [ $# -eq 4 ]; then
+    rsvg-convert --zoom "$3" --stylesheet "$4" "$1" -o "$2"
   else
-    rsvg-convert "$1" -o "$2"
+    rsvg-convert --zoom "$3" "$1" -o "$2"
   fi
 }
 
-# Renders every SVG of a folder into OUT, one PNG per frame. A NAME.anim.svg holds its frames as
-# groups of class "frame fN"; frame N becomes NAME01.png, NAME02.png, ...
+# conf_values FILE KEY: the rest of every line "KEY ..." of a folder's .conf file (# starts a comment).
+conf_values() {
+  [ -f "$1" ] || return 0
+  sed -e 's/#.*//' "$1" | awk -v key="$2" '$1 == key { $1 = ""; sub(/^ +/, ""); print }'
+}
+
+# The scales a folder is rendered at: its "scales" line, else 1 and 2.
+scales_of() {
+  local scales
+  scales="$(conf_values "$1" scales | head -n 1)"
+  echo "${scales:-1 2}"
+}
+
+# Renders every SVG of a folder into OUT at ZOOM, one PNG per frame. A NAME.anim.svg holds its frames as
+# groups of class "frame fN"; frame N becomes NAME01.png, NAME02.png, ... A NAME.press.svg is a button:
+# NAME.png shows it as it is, NAME_pressed.png with the stylesheet class "pressed" on (its groups of
+# class "up" hidden, those of class "down" shown).
 render_folder() {
-  local src="$1" out="$2"
+  local src="$1" out="$2" zoom="$3"
   mkdir -p "$out"
   for svg in "$src"/*.svg; do
     local name
@@ -51,58 +68,84 @@ render_folder() {
       count="$(grep -o 'class="frame f[0-9]*"' "$svg" | sort -u | wc -l)"
       for ((i = 1; i <= count; i++)); do
         printf '.frame { display: none; } .f%d { display: inline; }\n' "$i" > "$work/frame.css"
-        render "$svg" "$(printf '%s/%s%02d.png' "$out" "$name" "$i")" "$work/frame.css"
+        render "$svg" "$(printf '%s/%s%02d.png' "$out" "$name" "$i")" "$zoom" "$work/frame.css"
       done
+    elif [[ "$name" == *.press ]]; then
+      name="${name%.press}"
+      printf '.down { display: none; }\n' > "$work/up.css"
+      printf '.up { display: none; }\n' > "$work/down.css"
+      render "$svg" "$out/$name.png" "$zoom" "$work/up.css"
+      render "$svg" "$out/${name}_pressed.png" "$zoom" "$work/down.css"
     else
-      render "$svg" "$out/$name.png"
+      render "$svg" "$out/$name.png" "$zoom"
     fi
   done
 }
 
-# Sprite sheets: source folder → sheet.
-sheets=(
-  "sheets/ui:images/ui/ui.plist"
-  "sheets/title:images/title/title.plist"
-  "sheets/units:images/gamescene/units.plist"
-  "sheets/interface:images/gamescene/interface.plist"
-)
+# Sprite sheets: every folder art/sheets/NAME with a sheet.conf (see art/README.md).
 rm -rf "$res/images/ui" "$res/images/title" "$res/images/gamescene" "$res/images/maps"
-for entry in "${sheets[@]}"; do
-  src="${entry%%:*}" sheet="${entry#*:}"
-  frames="$work/frames/$src"
-  render_folder "$art/$src" "$frames"
+for conf in "$art"/sheets/*/sheet.conf; do
+  src="$(dirname "$conf")"
+  name="$(basename "$src")"
+  sheet="$(conf_values "$conf" sheet | head -n 1)"
+  if [ -z "$sheet" ]; then
+    echo "build.sh: $conf names no sheet" >&2
+    exit 1
+  fi
+  frames="$work/frames/$name"
+  double=()
+  for scale in $(scales_of "$conf"); do
+    render_folder "$src" "$frames/$scale" "$scale"
+    if [ "$scale" = 2 ]; then double=(--double "$frames/2"); fi
+  done
   mkdir -p "$(dirname "$res/$sheet")"
-  "$tools/td_sheetpack" "$res/$sheet" "$frames"/*.png
+  "$tools/td_sheetpack" "$res/$sheet" "${double[@]}" "$frames/1"/*.png
+  # Single frames that screens name by file: untrimmed copies, at each scale.
+  while read -r frame target; do
+    [ -n "$frame" ] || continue
+    mkdir -p "$(dirname "$res/$target")"
+    cp "$frames/1/$frame.png" "$res/$target"
+    if [ -d "$frames/2" ]; then cp "$frames/2/$frame.png" "$res/${target%.png}@2x.png"; fi
+  done < <(conf_values "$conf" copy)
 done
 
-# Plain images: art/plain/PATH.svg → resources/images/PATH.png.
+# Plain images: art/plain/PATH.svg → resources/images/PATH.png (and PATH@2x.png); a folder's plain.conf
+# may limit its scales and ask for JPEG copies ("jpeg NAME QUALITY").
 while IFS= read -r svg; do
   rel="${svg#"$art/plain/"}"
-  out="$res/images/${rel%.svg}.png"
+  conf="$(dirname "$svg")/plain.conf"
+  out="$res/images/${rel%.svg}"
   mkdir -p "$(dirname "$out")"
-  render "$svg" "$out"
+  for scale in $(scales_of "$conf"); do
+    suffix=""
+    if [ "$scale" = 2 ]; then suffix="@2x"; fi
+    render "$svg" "$out$suffix.png" "$scale"
+    while read -r image quality; do
+      if [ "$image" = "$(basename "$out")" ]; then
+        "$tools/td_tojpeg" "$out$suffix.png" "$out$suffix.jpg" "$quality"
+      fi
+    done < <(conf_values "$conf" jpeg)
+  done
 done < <(find "$art/plain" -name '*.svg' | sort)
-# Level maps are also looked up as JPEG.
-for png in "$res"/images/maps/map*.png; do
-  "$tools/td_tojpeg" "$png" "${png%.png}.jpg" 90
-done
-# Single images that other screens name by file: untrimmed copies of frames of the ui sheet.
-mkdir -p "$res/images/maings"
-cp "$work/frames/sheets/ui/spinner.png" "$res/images/loading.png"
-cp "$work/frames/sheets/ui/loading_frame.png" "$res/images/maings/progbar1.png"
-cp "$work/frames/sheets/ui/loading_fill.png" "$res/images/maings/progbar2.png"
 
-# Bitmap fonts.
+# Bitmap fonts, each at 1x and at twice the pixels (NAME@2x.fnt).
+# bake_font TTF FACE SIZE OUTLINE OUT.fnt [--bold]
+bake_font() {
+  local ttf="$1" face="$2" size="$3" outline="$4" out="$5"
+  shift 5
+  local options=("$@")
+  if [ "$outline" -gt 0 ]; then options+=(--outline "$outline" --outline-colour 3d2817); fi
+  "$tools/td_fontgen" --ttf "$ttf" --face "$face" --size "$size" "${options[@]}" --out "$out"
+  options=("$@")
+  if [ "$outline" -gt 0 ]; then options+=(--outline $((outline * 2)) --outline-colour 3d2817); fi
+  "$tools/td_fontgen" --ttf "$ttf" --face "$face" --size $((size * 2)) "${options[@]}" --out "${out%.fnt}@2x.fnt"
+}
+rm -rf "$res/fonts"
 mkdir -p "$res/fonts"
-outline=3d2817
-"$tools/td_fontgen" --ttf "$fonts/DejaVuSans-Bold.ttf" --face "DejaVu Sans" --bold --size 36 \
-  --out "$res/fonts/whitefont1.fnt"
-"$tools/td_fontgen" --ttf "$fonts/DejaVuSans-Bold.ttf" --face "DejaVu Sans" --bold --size 48 --outline 4 \
-  --outline-colour "$outline" --out "$res/fonts/gamefont_stroke.fnt"
-"$tools/td_fontgen" --ttf "$fonts/DejaVuSans.ttf" --face "DejaVu Sans" --size 32 \
-  --out "$res/fonts/helvetica.fnt"
-"$tools/td_fontgen" --ttf "$fonts/DejaVuSans.ttf" --face "DejaVu Sans" --size 32 --outline 3 \
-  --outline-colour "$outline" --out "$res/fonts/helveticastoke.fnt"
+bake_font "$display/Comfortaa-Bold.ttf" "Comfortaa" 36 0 "$res/fonts/whitefont1.fnt" --bold
+bake_font "$display/Comfortaa-Bold.ttf" "Comfortaa" 48 4 "$res/fonts/gamefont_stroke.fnt" --bold
+bake_font "$fonts/DejaVuSans.ttf" "DejaVu Sans" 32 0 "$res/fonts/helvetica.fnt"
+bake_font "$fonts/DejaVuSans.ttf" "DejaVu Sans" 32 3 "$res/fonts/helveticastoke.fnt"
 
 # Sounds: synthesised to WAV, encoded as mono constant-rate MP3.
 mkdir -p "$work/audio/sound" "$work/audio/music"
