@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
 #include "game/LevelParams.h"
+#include "game/unit/HeroExp.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Language.h"
 #include "ml/SmartScene.h"
@@ -77,7 +78,10 @@ engine::Scene* createMainScene()
     return scene.ptr();
 }
 
-void createHeroExp() {}
+void createHeroExp()
+{
+    HeroExp::shared();
+}
 
 void pauseAudio()
 {

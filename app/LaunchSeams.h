@@ -31,6 +31,7 @@ void registerGameTypes();
 engine::Scene* createSplashScene();
 // The main-menu scene.
 engine::Scene* createMainScene();
+// Reads the hero level table and unlocks the heroes the passed levels earn.
 void createHeroExp();
 // Background and foreground: audio and the fuel clock.
 void pauseAudio();

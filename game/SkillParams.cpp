@@ -69,31 +69,36 @@ void SkillParams::load(const std::string& file)
 }
 
 template <class T>
-T SkillParams::atLevel(const std::string& name, const std::vector<T> Params::*list, unsigned level,
+T SkillParams::atLevel(const std::string& name, const std::vector<T> Params::*list, int level,
                        T fallback) const
 {
     auto found = params.find(name);
     if (found == params.end() || (found->second.*list).empty())
         return fallback;
     const std::vector<T>& values = found->second.*list;
-    if (level < values.size())
+    if (level < 0)
+    {
+        log_once("%s: %s: no level %d; level 0 is used", _file.c_str(), name.c_str(), level);
+        return values.front();
+    }
+    if (static_cast<size_t>(level) < values.size())
         return values[level];
-    log_once("%s: %s: no level %u; the last level %u is used", _file.c_str(), name.c_str(), level,
-             static_cast<unsigned>(values.size() - 1));
+    log_once("%s: %s: no level %d; the last level %d is used", _file.c_str(), name.c_str(), level,
+             static_cast<int>(values.size() - 1));
     return values.back();
 }
 
-unsigned SkillParams::getCount(const std::string& name, unsigned level, unsigned fallback) const
+unsigned SkillParams::getCount(const std::string& name, int level, unsigned fallback) const
 {
     return atLevel(name, &Params::count, level, fallback);
 }
 
-float SkillParams::getCooldown(const std::string& name, unsigned level, float fallback) const
+float SkillParams::getCooldown(const std::string& name, int level, float fallback) const
 {
     return atLevel(name, &Params::cooldown, level, fallback);
 }
 
-float SkillParams::getLifetime(const std::string& name, unsigned level, float fallback) const
+float SkillParams::getLifetime(const std::string& name, int level, float fallback) const
 {
     return atLevel(name, &Params::lifetime, level, fallback);
 }

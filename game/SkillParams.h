@@ -24,11 +24,12 @@ public:
     void load(const std::string& file = "ini/skills.xml");
 
     bool has(const std::string& name) const { return params.count(name) > 0; }
-    // The value at the skill level; a level past the skill's last takes the last one (logged once). An
-    // unknown skill, or one without levels, gives the fallback.
-    unsigned getCount(const std::string& name, unsigned level, unsigned fallback) const;
-    float getCooldown(const std::string& name, unsigned level, float fallback) const;
-    float getLifetime(const std::string& name, unsigned level, float fallback) const;
+    // The value at the skill level (as a unit file's "unitskilllevel" gives it); a level below 0 takes the
+    // first, one past the skill's last the last (both logged once). An unknown skill, or one without
+    // levels, gives the fallback.
+    unsigned getCount(const std::string& name, int level, unsigned fallback) const;
+    float getCooldown(const std::string& name, int level, float fallback) const;
+    float getLifetime(const std::string& name, int level, float fallback) const;
 
     // The greatest distance from a road at which a skill may be placed.
     float distanceToRoad = 0;
@@ -36,7 +37,7 @@ public:
 
 private:
     template <class T>
-    T atLevel(const std::string& name, const std::vector<T> Params::*list, unsigned level, T fallback) const;
+    T atLevel(const std::string& name, const std::vector<T> Params::*list, int level, T fallback) const;
 
     std::string _file;
 };

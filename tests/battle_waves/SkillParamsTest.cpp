@@ -63,7 +63,7 @@ TEST_F(SkillParamsTest, EachSkillLevelHasItsCountCooldownAndLifetime)
     EXPECT_FALSE(skills.has("mine"));
 }
 
-TEST_F(SkillParamsTest, ALevelPastTheLastTakesTheLastOnceLogged)
+TEST_F(SkillParamsTest, ALevelOutsideTheListTakesTheNearestOnceLogged)
 {
     SkillParams skills =
         load(R"(<skills><desant><l count="2"/><l count="3" cooldown="5"/></desant></skills>)");
@@ -72,6 +72,8 @@ TEST_F(SkillParamsTest, ALevelPastTheLastTakesTheLastOnceLogged)
     EXPECT_FLOAT_EQ(skills.getCooldown("desant", 3, 0), 5);
     EXPECT_EQ(skills.getCount("desant", 3, 0), 3u);
     EXPECT_EQ(log.count("ini/skills.xml: desant: no level 3; the last level 1 is used"), 1u);
+    EXPECT_EQ(skills.getCount("desant", -1, 0), 2u);
+    EXPECT_TRUE(log.contains("ini/skills.xml: desant: no level -1; level 0 is used"));
 }
 
 TEST_F(SkillParamsTest, BadValuesAreClampedAndLogged)
