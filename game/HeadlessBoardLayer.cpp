@@ -8,8 +8,8 @@
 #include "game/EllipseRange.h"
 #include "game/LevelParams.h"
 #include "ml/Config.h"
-#include "ml/ImageManager.h"
 #include "ml/Conversions.h"
+#include "ml/ImageManager.h"
 
 namespace
 {
@@ -126,9 +126,10 @@ void HeadlessBoardLayer::eraseTowerPlace(BoardTowerPlace* place)
 {
     if (_selected.ptr() == place)
         _selected.reset();
-    _places.erase(std::remove_if(_places.begin(), _places.end(),
-                                 [place](const IntrusivePtr<HeadlessTowerPlace>& p) { return p.ptr() == place; }),
-                  _places.end());
+    _places.erase(
+        std::remove_if(_places.begin(), _places.end(),
+                       [place](const IntrusivePtr<HeadlessTowerPlace>& p) { return p.ptr() == place; }),
+        _places.end());
 }
 
 int HeadlessBoardLayer::getTowerPlaceIndex(const engine::Point& point)
@@ -147,7 +148,8 @@ BoardTowerPlace* HeadlessBoardLayer::getTowerPlaceInLocation(const engine::Point
 
 void HeadlessBoardLayer::selectTowerPlace(int index)
 {
-    _selected = index >= 0 && index < static_cast<int>(_places.size()) ? _places[static_cast<size_t>(index)] : nullptr;
+    _selected = index >= 0 && index < static_cast<int>(_places.size()) ? _places[static_cast<size_t>(index)]
+                                                                       : nullptr;
 }
 
 void HeadlessBoardLayer::addObject(engine::Node* node, int z)

@@ -87,7 +87,10 @@ public:
 
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
-    void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override { ++_calls.effects; }
+    void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override
+    {
+        ++_calls.effects;
+    }
     void onCreateUnit(Unit* unit) override { ++_calls.createUnit; }
     void onDeathUnit(Unit* unit) override { ++_calls.deathUnit; }
     void onDeathCanceled(Unit* unit) override { ++_calls.deathCanceled; }

@@ -29,7 +29,8 @@ void TargetGrid::insert(uint32_t index, const engine::Point& point)
 {
     if (!(point.x >= 0 && point.y >= 0 && point.x < _columns * _cell && point.y < _rows * _cell))
         return;
-    _cells[static_cast<size_t>(row(point.y)) * static_cast<size_t>(_columns) + static_cast<size_t>(column(point.x))]
+    _cells[static_cast<size_t>(row(point.y)) * static_cast<size_t>(_columns) +
+           static_cast<size_t>(column(point.x))]
         .push_back(index);
     ++_count;
 }

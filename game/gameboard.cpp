@@ -15,6 +15,7 @@
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/Bullet.h"
+#include "game/unit/HeroExp.h"
 #include "game/unit/UnitUnstoppable.h"
 #include "game/unit/UnitWithFadeEffects.h"
 #include "ml/Audio/AudioEngine.h"
@@ -56,9 +57,7 @@ bool contains(const GameBoard::Units& units, const Unit* unit)
 
 }  // namespace
 
-GameBoard::GameBoard() : _random(engine::Random48::global().next31())
-{
-}
+GameBoard::GameBoard() : _random(engine::Random48::global().next31()) {}
 
 GameBoard::~GameBoard()
 {
@@ -242,7 +241,8 @@ TripleRoute GameBoard::getRoute(unsigned layer, const engine::Point& point, floa
     return route ? *route : TripleRoute();
 }
 
-std::vector<engine::Point> GameBoard::getRandomRoute(unsigned layer, unsigned& routeIndex, RouteSubType& subType)
+std::vector<engine::Point> GameBoard::getRandomRoute(unsigned layer, unsigned& routeIndex,
+                                                     RouteSubType& subType)
 {
     const std::vector<engine::Point>* points = chooseCreepRoute(_routes, layer, routeIndex, subType, _random);
     return points ? *points : std::vector<engine::Point>();
@@ -426,7 +426,8 @@ void GameBoard::preDeath(Unit* unit)
         _layer->onDeathUnit(unit);
     clearTargetsOn(unit, true);
     _skillUnitLifetimes.erase(std::remove_if(_skillUnitLifetimes.begin(), _skillUnitLifetimes.end(),
-                                             [unit](const std::pair<IntrusivePtr<Unit>, float>& entry) { return entry.first.ptr() == unit; }),
+                                             [unit](const std::pair<IntrusivePtr<Unit>, float>& entry)
+                                             { return entry.first.ptr() == unit; }),
                               _skillUnitLifetimes.end());
     unit->capture_targets({});
     unit->stop();
@@ -514,7 +515,8 @@ void GameBoard::onDamage(Unit* damager, Unit* target, float amount)
 
 void GameBoard::onKill(Unit* killer, Unit* victim)
 {
-    _kills[killer->getId()].push_back(Kill{victim->getId(), victim->getName(), victim->getType(), victim->getExp()});
+    _kills[killer->getId()].push_back(
+        Kill{victim->getId(), victim->getName(), victim->getType(), victim->getExp()});
     if (victim->getType() == UnitType::creep)
         _finishParams.kills += 1;
 }
@@ -560,7 +562,8 @@ bool GameBoard::onPredelayWave(const WaveInfo& wave, float delay)
     {
         bool used = false;
         for (size_t i = 0; i < wave.size() && !used; ++i)
-            used = wave.routeIndices[i] == r && mlUnitInfo::shared().info(wave.creeps[i]).layer == _routes[r].type;
+            used = wave.routeIndices[i] == r &&
+                   mlUnitInfo::shared().info(wave.creeps[i]).layer == _routes[r].type;
         if (!used)
             continue;
         _layer->createIconForWave(_routes[r].main, wave, _routes[r].type, {}, delay);
@@ -645,7 +648,8 @@ void GameBoard::createCreep(const std::string& name, RouteSubType subType, unsig
     launchCreep(creep, route, route.front());
 }
 
-void GameBoard::launchCreep(Unit* creep, const std::vector<engine::Point>& route, const engine::Point& location)
+void GameBoard::launchCreep(Unit* creep, const std::vector<engine::Point>& route,
+                            const engine::Point& location)
 {
     creep->getMover().setRoute(route);
     creep->move();
@@ -782,7 +786,8 @@ void GameBoard::removeTower(Unit* tower, bool refund)
     tower->removeFromParent();
     if (refund)
     {
-        const int amount = static_cast<int>(mlTowersInfo::shared().getSellCost(tower->getName(), tower->getLevel()));
+        const int amount =
+            static_cast<int>(mlTowersInfo::shared().getSellCost(tower->getName(), tower->getLevel()));
         addLevelScore(amount);
         _finishParams.spent -= amount;
         achievement("collect_gold", amount);
@@ -818,7 +823,8 @@ engine::Point GameBoard::skillSpot(const engine::Point& point, float radius, uns
     if (count < 2)
         return point;
     const double phi = static_cast<double>(_random.next31()) / 2147483648.0 * 2 * 3.1415927410125732;
-    return point + engine::Point(static_cast<float>(radius * std::cos(phi)), static_cast<float>(radius * std::sin(phi)));
+    return point + engine::Point(static_cast<float>(radius * std::cos(phi)),
+                                 static_cast<float>(radius * std::sin(phi)));
 }
 
 IntrusivePtr<Unit> GameBoard::makeSkillUnit(const std::string& name, UnitType type)
@@ -905,12 +911,14 @@ void GameBoard::createHeroes()
     }
     if (!base)
         return;
-    const std::vector<unsigned> heroes = heroesOnLevel.empty() ? UserData::shared().hero_getSelected() : heroesOnLevel;
+    const std::vector<unsigned> heroes =
+        heroesOnLevel.empty() ? UserData::shared().hero_getSelected() : heroesOnLevel;
     std::vector<engine::Point> offsets(1);
     if (heroes.size() > 1)
         computePointsByRadius(offsets, 20, static_cast<int>(heroes.size()), 0);
     for (size_t i = 0; i < heroes.size(); ++i)
-        if (Unit* hero = createHero(heroes[i], base->getPosition() + offsets[std::min(i, offsets.size() - 1)], -1, {}))
+        if (Unit* hero =
+                createHero(heroes[i], base->getPosition() + offsets[std::min(i, offsets.size() - 1)], -1, {}))
             _layer->onCreateUnit(hero);
     _layer->createHeroMenu();
     runLevelEvent("oncreateheroes");
@@ -951,6 +959,7 @@ void GameBoard::finishGame()
         LevelResult::recordWin(_levelIndex, _mode, _finishParams.stars);
     BoardReports::leaderboard(_levelIndex, _mode, _finishParams.score, left);
     mlTowersInfo::shared().checkAvailabledTowers();
+    HeroExp::shared().checkUnlockedHeroes();
     if (_layer)
         _layer->onLevelFinished(_finishParams);
     onFinishGame(left > 0);
@@ -958,6 +967,19 @@ void GameBoard::finishGame()
 
 void GameBoard::addHeroExperience()
 {
+    HeroExp& experience = HeroExp::shared();
+    for (const IntrusivePtr<Unit>& hero : _heroes)
+        experience.setEXP(hero->getName(),
+                          experience.getEXP(hero->getName()) + experience.getExpOnLevelFinished(_levelIndex),
+                          true);
+    for (const IntrusivePtr<Unit>& hero : _heroes)
+    {
+        float earned = 0;
+        for (const Kill& kill : getKills(hero))
+            earned += kill.exp;
+        if (earned > 0)
+            experience.setEXP(hero->getName(), experience.getEXP(hero->getName()) + earned, true);
+    }
 }
 
 void GameBoard::onFinishGame(bool won)

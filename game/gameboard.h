@@ -118,7 +118,8 @@ public:
     // The first tower closer than 10 to the point, or null.
     Unit* getTowerInLocation(const engine::Point& point) const;
     // The route nearest to the point within maxDistance (lowered to the distance found); empty when none.
-    TripleRoute getRoute(unsigned layer, const engine::Point& point, float& maxDistance, bool skipHeroOnly) const;
+    TripleRoute getRoute(unsigned layer, const engine::Point& point, float& maxDistance,
+                         bool skipHeroOnly) const;
     // The lane a new creep of the layer walks; empty when the level has none for it.
     std::vector<engine::Point> getRandomRoute(unsigned layer, unsigned& routeIndex, RouteSubType& subType);
 

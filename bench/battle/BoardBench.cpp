@@ -54,10 +54,12 @@ std::string road()
 }
 
 const char* const kTowerMachine =
-    "<machine_unit start_state=\"sleep\"><transitions><sleep seetarget=\"cocking\"/><cocking ready=\"readyfire\"/>"
+    "<machine_unit start_state=\"sleep\"><transitions><sleep seetarget=\"cocking\"/><cocking "
+    "ready=\"readyfire\"/>"
     "<readyfire charge=\"charging\"/><readyfire notarget=\"waittarget\"/><charging ready=\"waittarget\"/>"
     "<waittarget seetarget=\"readyfire\"/><waittarget relax=\"relaxation\"/><relaxation sleep=\"sleep\"/>"
-    "</transitions><params><state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"3\" delay=\"0.1\"/>"
+    "</transitions><params><state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"3\" "
+    "delay=\"0.1\"/>"
     "<state_charging duration=\"0.6\"/><state_waittarget duration=\"1\"/><state_relaxation duration=\"0.3\"/>"
     "</params></machine_unit>";
 
@@ -71,7 +73,8 @@ void writeContent(const std::filesystem::path& root)
     writeFile(root / "ini/config.xml", "<config><isometricValue>0.75</isometricValue></config>");
     std::filesystem::create_directories(root / "images/maps");
     const std::vector<uint8_t> grass(static_cast<size_t>(kMapWidth) * kMapHeight * 4, 0x80);
-    engine::Image::writeImageFile((root / "images/maps/stress.png").string(), grass.data(), kMapWidth, kMapHeight);
+    engine::Image::writeImageFile((root / "images/maps/stress.png").string(), grass.data(), kMapWidth,
+                                  kMapHeight);
     writeFile(root / "ini/skills.xml", "<skills/>");
     writeFile(root / "ini/maps/map0.xml",
               "<map bg=\"images/maps/stress.png\"><normal startscore=\"0\" healths=\"1000000\"/><routes>"
@@ -82,11 +85,12 @@ void writeContent(const std::filesystem::path& root)
               "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
               "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
               "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
-    writeFile(root / "ini/units/gun1.xml",
-              std::string("<unit name=\"gun\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/shell.xml\">"
-                          "<effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" velocityRate=\"0.7\" "
-                          "velocityTime=\"1\"/></effects>") +
-                  kTowerMachine + "</unit>");
+    writeFile(
+        root / "ini/units/gun1.xml",
+        std::string("<unit name=\"gun\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/shell.xml\">"
+                    "<effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" velocityRate=\"0.7\" "
+                    "velocityTime=\"1\"/></effects>") +
+            kTowerMachine + "</unit>");
     // Walkers that no tower can kill during a run.
     writeFile(root / "ini/units/walker.xml",
               std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
@@ -110,7 +114,8 @@ public:
         {
             // Beside a random stretch of the road.
             const size_t segment = static_cast<size_t>(random.next31()) % (road.size() - 1);
-            const engine::Point along = road[segment] + (road[segment + 1] - road[segment]) * static_cast<float>(random.nextDouble());
+            const engine::Point along =
+                road[segment] + (road[segment + 1] - road[segment]) * static_cast<float>(random.nextDouble());
             IntrusivePtr<Unit> tower = board->buildTower("gun", 1, nullptr);
             tower->placeAt(along + engine::Point(0, 25));
             board->addUnit(tower);
@@ -139,7 +144,14 @@ void BM_BoardStep(benchmark::State& state)
         stress.board().step(GameBoard::kStep);
     state.counters["units"] = static_cast<double>(stress.board().getUnits().size());
 }
-BENCHMARK(BM_BoardStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BoardStep)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 // Prints the runs as usual, then the ratios of each doubling of the creeps.
 class RatioReporter : public benchmark::ConsoleReporter

@@ -147,7 +147,8 @@ void Bullet::on_die()
 {
     if (!_shooter || !_target)
         return;
-    const float d = getPosition().distance(_target->getPosition() + (_bodyPart.empty() ? engine::Point() : bodyPartPoint()));
+    const float d = getPosition().distance(_target->getPosition() +
+                                           (_bodyPart.empty() ? engine::Point() : bodyPartPoint()));
     getEffect().copyFrom(_shooter->getEffect());
     // A target that died while the bullet flew is not hit again.
     const bool hit = getDamageBySector() || (d < getRadius() && _target->getCurrentHealth() > 0);

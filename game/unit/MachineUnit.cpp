@@ -15,18 +15,27 @@ struct Name
 };
 
 const Name kStates[] = {
-    {MachineUnit::state_enter, "enter"},           {MachineUnit::state_sleep, "sleep"},
-    {MachineUnit::state_cocking, "cocking"},       {MachineUnit::state_relaxation, "relaxation"},
-    {MachineUnit::state_readyfire, "readyfire"},   {MachineUnit::state_charging, "charging"},
-    {MachineUnit::state_waittarget, "waittarget"}, {MachineUnit::state_move, "move"},
-    {MachineUnit::state_stop, "stop"},             {MachineUnit::state_death, "death"},
+    {MachineUnit::state_enter, "enter"},
+    {MachineUnit::state_sleep, "sleep"},
+    {MachineUnit::state_cocking, "cocking"},
+    {MachineUnit::state_relaxation, "relaxation"},
+    {MachineUnit::state_readyfire, "readyfire"},
+    {MachineUnit::state_charging, "charging"},
+    {MachineUnit::state_waittarget, "waittarget"},
+    {MachineUnit::state_move, "move"},
+    {MachineUnit::state_stop, "stop"},
+    {MachineUnit::state_death, "death"},
 };
 
 const Name kEvents[] = {
-    {MachineUnit::event_seetarget, "seetarget"}, {MachineUnit::event_ready, "ready"},
-    {MachineUnit::event_charge, "charge"},       {MachineUnit::event_notarget, "notarget"},
-    {MachineUnit::event_relax, "relax"},         {MachineUnit::event_sleep, "sleep"},
-    {MachineUnit::event_move, "move"},           {MachineUnit::event_stop, "stop"},
+    {MachineUnit::event_seetarget, "seetarget"},
+    {MachineUnit::event_ready, "ready"},
+    {MachineUnit::event_charge, "charge"},
+    {MachineUnit::event_notarget, "notarget"},
+    {MachineUnit::event_relax, "relax"},
+    {MachineUnit::event_sleep, "sleep"},
+    {MachineUnit::event_move, "move"},
+    {MachineUnit::event_stop, "stop"},
     {MachineUnit::event_die, "die"},
 };
 
@@ -65,29 +74,45 @@ void MachineUnit::addStates()
     state(state_move).set_updateCallback([this](void* dt) { move_update(*static_cast<float*>(dt)); });
     state(state_stop).add_onActivateCallBack([this] { on_stop(); });
     state(state_stop).set_updateCallback([this](void* dt) { stop_update(*static_cast<float*>(dt)); });
-    state(state_sleep).add_onActivateCallBack([this] {
-        _timer = 0;
-        on_sleep(0);
-    });
-    state(state_readyfire).add_onActivateCallBack([this] {
-        _timer = 0;
-        on_readyfire(_fireReadyDelay);
-    });
-    state(state_readyfire).set_updateCallback([this](void* dt) { updateReadyfire(*static_cast<float*>(dt)); });
-    state(state_charging).add_onActivateCallBack([this] {
-        _timer = _chargingDuration;
-        on_charging(_chargingDuration);
-    });
+    state(state_sleep)
+        .add_onActivateCallBack(
+            [this]
+            {
+                _timer = 0;
+                on_sleep(0);
+            });
+    state(state_readyfire)
+        .add_onActivateCallBack(
+            [this]
+            {
+                _timer = 0;
+                on_readyfire(_fireReadyDelay);
+            });
+    state(state_readyfire)
+        .set_updateCallback([this](void* dt) { updateReadyfire(*static_cast<float*>(dt)); });
+    state(state_charging)
+        .add_onActivateCallBack(
+            [this]
+            {
+                _timer = _chargingDuration;
+                on_charging(_chargingDuration);
+            });
     state(state_charging).set_updateCallback([this](void* dt) { updateCharging(*static_cast<float*>(dt)); });
-    state(state_enter).add_onActivateCallBack([this] {
-        _timer = _enterDuration;
-        on_enter();
-    });
+    state(state_enter)
+        .add_onActivateCallBack(
+            [this]
+            {
+                _timer = _enterDuration;
+                on_enter();
+            });
     state(state_enter).set_updateCallback([this](void* dt) { updateEnter(*static_cast<float*>(dt)); });
-    state(state_death).add_onActivateCallBack([this] {
-        _timer = _deathDuration;
-        on_die();
-    });
+    state(state_death)
+        .add_onActivateCallBack(
+            [this]
+            {
+                _timer = _deathDuration;
+                on_die();
+            });
     state(state_death).set_updateCallback([this](void* dt) { updateDeath(*static_cast<float*>(dt)); });
     state(state_death).add_onDeactivateCallBack([this] { on_die_finish(); });
 }
@@ -102,10 +127,12 @@ void MachineUnit::bindTimed(State tag, float MachineUnit::*length, void (Machine
                             Event onEnd)
 {
     FiniteState::State& s = state(tag);
-    s.add_onActivateCallBack([this, length, hook] {
-        _timer = this->*length;
-        (this->*hook)(this->*length);
-    });
+    s.add_onActivateCallBack(
+        [this, length, hook]
+        {
+            _timer = this->*length;
+            (this->*hook)(this->*length);
+        });
     s.set_updateCallback([this, onEnd](void* dt) { countDown(*static_cast<float*>(dt), onEnd); });
 }
 
@@ -193,7 +220,8 @@ bool MachineUnit::loadMachine(const pugi::xml_node& element, const std::string& 
 bool MachineUnit::namesAreKnown(const pugi::xml_node& element, const std::string& source) const
 {
     bool known = true;
-    auto check = [&](bool exists, const char* kind, const std::string& name) {
+    auto check = [&](bool exists, const char* kind, const std::string& name)
+    {
         if (exists)
             return;
         engine::log("%s: machine_unit names an unknown %s [%s]", source.c_str(), kind, name.c_str());
@@ -255,5 +283,3 @@ void MachineUnit::update(float dt)
     process();
     current_state()->update(&dt);
 }
-
-

@@ -24,9 +24,7 @@ void Unit::resetIdCounter()
     g_nextId = 1;
 }
 
-Unit::Unit() : _effect(this), _id(g_nextId++)
-{
-}
+Unit::Unit() : _effect(this), _id(g_nextId++) {}
 
 Unit::~Unit() = default;
 
@@ -106,7 +104,8 @@ bool Unit::loadXmlEntity(const std::string& tag, const pugi::xml_node& element)
 void Unit::loadExtra(const pugi::xml_node& element)
 {
     auto text = [&](const char* name) { return std::string(element.attribute(name).as_string()); };
-    auto number = [&](const char* name, float fallback) {
+    auto number = [&](const char* name, float fallback)
+    {
         pugi::xml_attribute a = element.attribute(name);
         return a ? strTo<float>(a.as_string()) : fallback;
     };
@@ -319,13 +318,9 @@ void Unit::moveByRoute(const std::vector<engine::Point>& points)
     _mover.setRoute(route);
 }
 
-void Unit::skillActivated(UnitSkill* skill)
-{
-}
+void Unit::skillActivated(UnitSkill* skill) {}
 
-void Unit::skillDeactivated(UnitSkill* skill)
-{
-}
+void Unit::skillDeactivated(UnitSkill* skill) {}
 
 void Unit::removeSkill(UnitSkill* skill)
 {
@@ -362,10 +357,8 @@ const std::map<std::string, Unit::PropertySetter>& Unit::properties()
 {
     static const std::map<std::string, PropertySetter> table = {
         {"radius", [](Unit& u, const std::string& v) { u.setRadius(strTo<float>(v)); }},
-        {"health",
-         [](Unit& u, const std::string& v) {
-             u._health = u._defaultHealth = u._currentHealth = strTo<float>(v);
-         }},
+        {"health", [](Unit& u, const std::string& v)
+         { u._health = u._defaultHealth = u._currentHealth = strTo<float>(v); }},
         {"velocity", [](Unit& u, const std::string& v) { u.setVelocityText(v); }},
         {"unittype", [](Unit& u, const std::string& v) { u.setType(strToUnitType(v)); }},
         {"effect_on_shoot", [](Unit& u, const std::string& v) { u._effectOnShoot = v; }},
@@ -373,8 +366,8 @@ const std::map<std::string, Unit::PropertySetter>& Unit::properties()
         {"damagebysector", [](Unit& u, const std::string& v) { u.setDamageBySector(strTo<bool>(v)); }},
         {"sectorangle", [](Unit& u, const std::string& v) { u.setDamageBySectorAngle(strTo<float>(v)); }},
         {"maxtargets", [](Unit& u, const std::string& v) { u.setMaxTargetsText(v); }},
-        {"unitlayer",
-         [](Unit& u, const std::string& v) { u.setUnitLayer(v.empty() ? kUnitLayerAny : strToUnitLayer(v)); }},
+        {"unitlayer", [](Unit& u, const std::string& v)
+         { u.setUnitLayer(v.empty() ? kUnitLayerAny : strToUnitLayer(v)); }},
         {"sound_onmove", [](Unit& u, const std::string& v) { u._soundMove = xmlLoader::macros::parse(v); }},
         {"lifecost", [](Unit& u, const std::string& v) { u.setLifeCost(strTo<int>(v)); }},
         {"allowtargets", [](Unit& u, const std::string& v) { u.setAllowTargetsText(v); }},
@@ -382,8 +375,10 @@ const std::map<std::string, Unit::PropertySetter>& Unit::properties()
         {"exp", [](Unit& u, const std::string& v) { u._exp = strTo<float>(v); }},
         {"bullet", [](Unit& u, const std::string& v) { u._bulletName = v; }},
         {"bullet_params", [](Unit& u, const std::string& v) { u.parseBulletParams(v); }},
-        {"velocityRate", [](Unit& u, const std::string& v) { u._effect.positive.velocityRate = strTo<float>(v); }},
-        {"velocityTime", [](Unit& u, const std::string& v) { u._effect.positive.velocityTime = strTo<float>(v); }},
+        {"velocityRate",
+         [](Unit& u, const std::string& v) { u._effect.positive.velocityRate = strTo<float>(v); }},
+        {"velocityTime",
+         [](Unit& u, const std::string& v) { u._effect.positive.velocityTime = strTo<float>(v); }},
         {"damage", [](Unit& u, const std::string& v) { u._effect.positive.damage = strTo<float>(v); }},
         {"allowmenu", [](Unit& u, const std::string& v) { u.getParamCollection().set("showmenu", v); }},
         {"turnonattack", [](Unit& u, const std::string& v) { u._turnonattack = strTo<bool>(v); }},

@@ -122,9 +122,8 @@ void UnitWithFadeEffects::show(Element element, float dt)
         if (t > 1)
             t = 2 - t;
         const engine::Color3B& target = colour(element);
-        auto channel = [t](uint8_t value) {
-            return static_cast<uint8_t>(255 * (1 + (value / 255.f - 1) * t));
-        };
+        auto channel = [t](uint8_t value)
+        { return static_cast<uint8_t>(255 * (1 + (value / 255.f - 1) * t)); };
         tint = engine::Color3B(channel(target.r), channel(target.g), channel(target.b));
     }
     if (!(tint == getColor()))

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/EllipseRange.h"
+#include "game/unit/HeroExp.h"
 #include "game/unit/UnitWithFadeEffects.h"
 #include "ml/ObjectFactory.h"
 #include "support/ScoreCounter.h"
@@ -13,6 +14,7 @@ namespace td::test
 void BattleTest::SetUp()
 {
     CatalogueTest::SetUp();
+    Singlton<HeroExp>::reset();
     config("isometricValue", "1");
     resetIsometricValue();
     Unit::resetIdCounter();
@@ -25,6 +27,7 @@ void BattleTest::SetUp()
 void BattleTest::TearDown()
 {
     _layer.reset();
+    Singlton<HeroExp>::reset();
     resetIsometricValue();
     CatalogueTest::TearDown();
 }
@@ -47,13 +50,15 @@ std::string BattleTest::creepMachine(const std::string& params, const std::strin
            params + "</params></machine_unit>";
 }
 
-void BattleTest::writeUnit(const std::string& name, const std::string& attributes, const std::string& body) const
+void BattleTest::writeUnit(const std::string& name, const std::string& attributes,
+                           const std::string& body) const
 {
     write("ini/units/" + name + ".xml", "<unit " + attributes + ">" + body + "</unit>");
 }
 
 void BattleTest::writeTower(const std::string& name, int level, float radius, float damage,
-                            const std::string& extraAttributes, const std::string& effects, float charging) const
+                            const std::string& extraAttributes, const std::string& effects,
+                            float charging) const
 {
     writeUnit(name + std::to_string(level),
               "name=\"" + name + "\" unittype=\"tower\" radius=\"" + std::to_string(radius) +
@@ -67,15 +72,16 @@ void BattleTest::writeCreep(const std::string& name, float health, float velocit
                             const std::string& extraAttributes, const std::string& effects) const
 {
     writeUnit(name,
-              "unittype=\"creep\" health=\"" + std::to_string(health) + "\" velocity=\"" + std::to_string(velocity) +
-                  "\" lifecost=\"1\" turnonattack=\"no\" " + extraAttributes,
+              "unittype=\"creep\" health=\"" + std::to_string(health) + "\" velocity=\"" +
+                  std::to_string(velocity) + "\" lifecost=\"1\" turnonattack=\"no\" " + extraAttributes,
               "<effects><positive " + effects + "/></effects>" + creepMachine());
 }
 
 void BattleTest::writeMapImage(const std::string& relative, int width, int height) const
 {
     std::string header = "\x89PNG\r\n\x1a\n";
-    auto be32 = [&header](uint32_t v) {
+    auto be32 = [&header](uint32_t v)
+    {
         for (int shift = 24; shift >= 0; shift -= 8)
             header.push_back(static_cast<char>((v >> shift) & 0xFF));
     };
@@ -94,7 +100,8 @@ void BattleTest::writeMapImage(const std::string& relative, int width, int heigh
 void BattleTest::writeLevel(const std::string& body, int index) const
 {
     writeMapImage("images/maps/test.png", 1000, 1000);
-    write("ini/maps/map" + std::to_string(index) + ".xml", "<map bg=\"images/maps/test.png\">" + body + "</map>");
+    write("ini/maps/map" + std::to_string(index) + ".xml",
+          "<map bg=\"images/maps/test.png\">" + body + "</map>");
 }
 
 std::string BattleTest::straightLevel(const std::string& params, const std::string& waves)
@@ -102,7 +109,8 @@ std::string BattleTest::straightLevel(const std::string& params, const std::stri
     return "<normal " + params +
            "/><routes><route name=\"0\" type=\"earth\"><main><point x=\"0\" y=\"500\"/>"
            "<point x=\"1000\" y=\"500\"/></main></route></routes>"
-           "<towerplaces><place x=\"300\" y=\"600\" active=\"yes\"/><place x=\"700\" y=\"600\" active=\"no\"/>"
+           "<towerplaces><place x=\"300\" y=\"600\" active=\"yes\"/><place x=\"700\" y=\"600\" "
+           "active=\"no\"/>"
            "</towerplaces><waves>" +
            waves + "</waves>";
 }

@@ -31,8 +31,8 @@ protected:
                     const std::string& extraAttributes = "", const std::string& effects = "",
                     float charging = 1) const;
     // A creep of that health and speed.
-    void writeCreep(const std::string& name, float health, float velocity, const std::string& extraAttributes = "",
-                    const std::string& effects = "") const;
+    void writeCreep(const std::string& name, float health, float velocity,
+                    const std::string& extraAttributes = "", const std::string& effects = "") const;
     // A PNG header of that size (the headless layer reads only the header).
     void writeMapImage(const std::string& relative, int width, int height) const;
     // "ini/maps/map0.xml": a 1000 x 1000 map with the body (routes, places, waves, parameters).

@@ -22,7 +22,10 @@ protected:
         startBattle();
     }
 
-    BoardTowerPlace* place(int index) { return layer().getTowerPlaces().at(static_cast<size_t>(index)).ptr(); }
+    BoardTowerPlace* place(int index)
+    {
+        return layer().getTowerPlaces().at(static_cast<size_t>(index)).ptr();
+    }
     // Builds on the first place without paying.
     Unit* freeGun()
     {
@@ -190,7 +193,8 @@ protected:
     void SetUp() override
     {
         BattleTest::SetUp();
-        write("ini/skills.xml", R"(<skills distance_to_road="50"><soldier><level count="3" lifetime="2"/></soldier></skills>)");
+        write("ini/skills.xml",
+              R"(<skills distance_to_road="50"><soldier><level count="3" lifetime="2"/></soldier></skills>)");
         writeUnit("soldier", R"(unittype="desant" radius="80" health="10")", creepMachine("", "move"));
         writeLevel(straightLevel(R"(healths="10")"));
         startBattle();

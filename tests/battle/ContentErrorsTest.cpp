@@ -30,12 +30,16 @@ TEST_F(ContentErrorsTest, AWrongCreepFileIsLoggedWithItsNameAndNoCreepIsMade)
     const Case cases[] = {
         {"ghost", nullptr, "ini/units/ghost.xml"},
         {"broken", "<unit health=\"5\"", "ini/units/broken.xml"},
-        {"lost", "<unit><machine_unit><transitions><move stop=\"hover\"/></transitions></machine_unit></unit>",
+        {"lost",
+         "<unit><machine_unit><transitions><move stop=\"hover\"/></transitions></machine_unit></unit>",
          "ini/units/lost.xml: machine_unit names an unknown state [hover]"},
-        {"noisy", "<unit><machine_unit><transitions><move explode=\"stop\"/></transitions></machine_unit></unit>",
+        {"noisy",
+         "<unit><machine_unit><transitions><move explode=\"stop\"/></transitions></machine_unit></unit>",
          "ini/units/noisy.xml: machine_unit names an unknown event [explode]"},
-        {"backwards", "<unit velocity=\"-3\"/>", "ini/units/backwards.xml: velocity [-3] is negative; unit skipped"},
-        {"crowd", "<unit maxtargets=\"-2\"/>", "ini/units/crowd.xml: maxtargets [-2] is negative; unit skipped"},
+        {"backwards", "<unit velocity=\"-3\"/>",
+         "ini/units/backwards.xml: velocity [-3] is negative; unit skipped"},
+        {"crowd", "<unit maxtargets=\"-2\"/>",
+         "ini/units/crowd.xml: maxtargets [-2] is negative; unit skipped"},
         {"empty", "<!-- nothing -->", "ini/units/empty.xml"},
     };
     for (const Case& c : cases)
@@ -43,7 +47,8 @@ TEST_F(ContentErrorsTest, AWrongCreepFileIsLoggedWithItsNameAndNoCreepIsMade)
         if (c.content)
             write(std::string("ini/units/") + c.name + ".xml", c.content);
         LogCapture log;
-        EXPECT_EQ(board().createCreep(c.name, {{0, 500}, {1000, 500}}, engine::Point(0, 500)), nullptr) << c.name;
+        EXPECT_EQ(board().createCreep(c.name, {{0, 500}, {1000, 500}}, engine::Point(0, 500)), nullptr)
+            << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name;
     }
     run(1);
@@ -52,7 +57,8 @@ TEST_F(ContentErrorsTest, AWrongCreepFileIsLoggedWithItsNameAndNoCreepIsMade)
 
 TEST_F(ContentErrorsTest, ATowerWithoutItsFileIsNotBuiltAndCostsNothing)
 {
-    writeTowers("", R"(<tower name="gun"><cost value="10"/></tower><tower name="laser"><cost value="10"/></tower>)");
+    writeTowers(
+        "", R"(<tower name="gun"><cost value="10"/></tower><tower name="laser"><cost value="10"/></tower>)");
     layer().selectTowerPlace(0);
     LogCapture log;
 

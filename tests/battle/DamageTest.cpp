@@ -72,7 +72,8 @@ TEST_F(DamageTest, ArmourIsTakenOffOnceBeforeShieldAndRage)
 
 TEST_F(DamageTest, AHitThatArmourStopsStillBringsItsElementsAndSlowing)
 {
-    IntrusivePtr<Unit> shooter = attacker("damage=\"10\" fireRate=\"2\" fireTime=\"3\" velocityRate=\"0.5\" velocityTime=\"2\"");
+    IntrusivePtr<Unit> shooter =
+        attacker("damage=\"10\" fireRate=\"2\" fireTime=\"3\" velocityRate=\"0.5\" velocityTime=\"2\"");
     IntrusivePtr<Unit> hit = target("armor=\"12\"");
 
     hit->applyDamage(shooter, 1);
@@ -95,8 +96,10 @@ TEST_F(DamageTest, ElementsBurnAtTheirRateOverTheResistanceForTheirTime)
     // rate 5 over resistance 2 burns 2.5 a second for 3 seconds: 7.5 planned; with the timers advancing
     // before the damage of each 0.1 s frame, 2.5 x (3 - 0.1) = 7.25 is taken.
     const Case cases[] = {
-        {"fireRate=\"5\" fireTime=\"3\"", "fireResist=\"2\"", &mlEffect::Negative::fire, &mlEffect::Negative::fireTotal},
-        {"iceRate=\"5\" iceTime=\"3\"", "iceResist=\"2\"", &mlEffect::Negative::ice, &mlEffect::Negative::iceTotal},
+        {"fireRate=\"5\" fireTime=\"3\"", "fireResist=\"2\"", &mlEffect::Negative::fire,
+         &mlEffect::Negative::fireTotal},
+        {"iceRate=\"5\" iceTime=\"3\"", "iceResist=\"2\"", &mlEffect::Negative::ice,
+         &mlEffect::Negative::iceTotal},
         {"electroRate=\"5\" electroTime=\"3\"", "electroResist=\"2\"", &mlEffect::Negative::electro,
          &mlEffect::Negative::electroTotal},
     };

@@ -27,8 +27,9 @@ protected:
         writeTowers("digcost=\"40\"", R"(<tower name="gun"><cost value="50,60"/><sell value="0.5"/></tower>
             <tower name="cannon"><cost value="70"/><sell value="0.5"/></tower>
             <tower name="frost"><cost value="60"/><sell value="0.5"/></tower>)");
-        const std::string cycle = "<state_cocking duration=\"0.2\"/><state_charging duration=\"0.8\"/>"
-                                  "<state_waittarget duration=\"0.5\"/><state_relaxation duration=\"0.3\"/>";
+        const std::string cycle =
+            "<state_cocking duration=\"0.2\"/><state_charging duration=\"0.8\"/>"
+            "<state_waittarget duration=\"0.5\"/><state_relaxation duration=\"0.3\"/>";
         for (int level = 1; level <= 2; ++level)
             writeUnit("gun" + std::to_string(level),
                       R"(name="gun" unittype="tower" radius="150" allowtargets="earth,sky" maxlevel="2")",
@@ -38,11 +39,13 @@ protected:
                   "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
                   "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
                   "<state_death duration=\"0.2\"/></params></machine_unit>");
-        writeUnit("cannon1",
-                  R"(name="cannon" unittype="tower" radius="180" allowtargets="earth" damagebysector="yes" bullet="ini/units/shell.xml")",
-                  "<effects><positive damage=\"25\"/></effects>" +
-                      towerMachine("<state_readyfire charge_volume=\"1\"/>" + cycle));
-        writeUnit("frost1", R"(name="frost" unittype="tower" radius="130" allowtargets="earth" maxtargets="2")",
+        writeUnit(
+            "cannon1",
+            R"(name="cannon" unittype="tower" radius="180" allowtargets="earth" damagebysector="yes" bullet="ini/units/shell.xml")",
+            "<effects><positive damage=\"25\"/></effects>" +
+                towerMachine("<state_readyfire charge_volume=\"1\"/>" + cycle));
+        writeUnit("frost1",
+                  R"(name="frost" unittype="tower" radius="130" allowtargets="earth" maxtargets="2")",
                   "<effects><positive damage=\"1\" iceRate=\"3\" iceTime=\"2\" fireRate=\"2\" fireTime=\"2\" "
                   "velocityRate=\"0.5\" velocityTime=\"1.5\"/></effects>" +
                       towerMachine("<state_readyfire charge_volume=\"1\"/>" + cycle));
@@ -80,7 +83,8 @@ protected:
             {0, [this] { board().createTower("gun", engine::Point(350, 600), true); }},
             {0, [this] { board().createTower("cannon", engine::Point(450, 400), true); }},
             {4, [this] { board().createTower("frost", engine::Point(650, 400), true); }},
-            {7, [this] { board().upgradeTower(board().getTowerInLocation(engine::Point(350, 600)), true, true); }},
+            {7, [this]
+             { board().upgradeTower(board().getTowerInLocation(engine::Point(350, 600)), true, true); }},
             {12, [this] { board().removeTower(board().getTowerInLocation(engine::Point(450, 400)), true); }},
             {13, [this] { board().activateTowerPlace(layer().getTowerPlaces().front()); }},
         };

@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         BattleTest::SetUp();
-        write("ini/levels.xml", R"(<levels><level_1 star1="30" star2="45" star3="60" tickets="1"/></levels>)");
+        write("ini/levels.xml",
+              R"(<levels><level_1 star1="30" star2="45" star3="60" tickets="1"/></levels>)");
         writeCreep("walker", 10, 100, R"(lifecost="1")");
         writeTower("gun", 1, 150, 20);
     }
@@ -61,9 +62,9 @@ protected:
     size_t reports(const std::string& text) const
     {
         const auto& calls = platform().calls();
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const std::string& line)
+                                                 { return line.find(text) != std::string::npos; }));
     }
     static int gold() { return ScoreCounter::shared().getMoney(kMoneyGold); }
 
@@ -113,8 +114,9 @@ TEST_F(FinishTest, AWinWithOneLifeLeftIsAWin)
     // An armoured walker the gun cannot hurt, then one it kills.
     writeCreep("tank", 10, 100, R"(lifecost="1")", R"(armor="100")");
     const std::string creep = R"(delay="1" score="5" healthrate="1" routesubtype="main" routeindex="0")";
-    writeLevel(straightLevel(R"(healths="2" star1="1" star2="2" star3="2")",
-                             "<wave><creep name=\"tank\" " + creep + "/><creep name=\"walker\" " + creep + "/></wave>"));
+    writeLevel(straightLevel(
+        R"(healths="2" star1="1" star2="2" star3="2")",
+        "<wave><creep name=\"tank\" " + creep + "/><creep name=\"walker\" " + creep + "/></wave>"));
     startBattle();
     guard();
 

@@ -60,8 +60,9 @@ protected:
 
 TEST_F(MachineUnitTest, AVolleyOfThreeThenChargingThenTheNextVolley)
 {
-    ASSERT_TRUE(load(towerMachine("<state_readyfire charge_volume=\"3\" delay=\"0.5\"/>"
-                                  "<state_charging duration=\"2\"/><state_waittarget duration=\"1\"/>")));
+    ASSERT_TRUE(
+        load(towerMachine("<state_readyfire charge_volume=\"3\" delay=\"0.5\"/>"
+                          "<state_charging duration=\"2\"/><state_waittarget duration=\"1\"/>")));
 
     frames(40);
 
@@ -69,14 +70,16 @@ TEST_F(MachineUnitTest, AVolleyOfThreeThenChargingThenTheNextVolley)
     // the delay is used up (the first gap is one frame shorter: the timer starts at 0 and is counted
     // down in the frame of entry); after the last, the next expiry asks to charge (frame 12), 2 s of
     // charging end in frame 28, and readyfire comes back through waittarget in frame 29.
-    const std::vector<std::pair<int, unsigned>> expected = {{1, 0}, {4, 1}, {8, 2}, {29, 0}, {32, 1}, {36, 2}};
+    const std::vector<std::pair<int, unsigned>> expected = {{1, 0},  {4, 1},  {8, 2},
+                                                            {29, 0}, {32, 1}, {36, 2}};
     EXPECT_EQ(_machine.shots, expected);
 }
 
 TEST_F(MachineUnitTest, AVolleyInterruptedByTheLossOfTheTargetGoesOnWhereItStopped)
 {
-    ASSERT_TRUE(load(towerMachine("<state_readyfire charge_volume=\"3\" delay=\"0.5\"/>"
-                                  "<state_charging duration=\"2\"/><state_waittarget duration=\"1\"/>")));
+    ASSERT_TRUE(
+        load(towerMachine("<state_readyfire charge_volume=\"3\" delay=\"0.5\"/>"
+                          "<state_charging duration=\"2\"/><state_waittarget duration=\"1\"/>")));
     frames(2);
     ASSERT_EQ(_machine.shots.size(), 1u);
 
@@ -91,10 +94,11 @@ TEST_F(MachineUnitTest, AVolleyInterruptedByTheLossOfTheTargetGoesOnWhereItStopp
 
 TEST_F(MachineUnitTest, WithoutHavetargetVolleysLeaveWithNoTargetAtAll)
 {
-    ASSERT_TRUE(load("<machine_unit start_state=\"readyfire\"><transitions><readyfire charge=\"charging\"/>"
-                     "<charging ready=\"readyfire\"/></transitions><params>"
-                     "<state_readyfire charge_volume=\"1\" havetarget=\"no\"/><state_charging duration=\"0.5\"/>"
-                     "</params></machine_unit>"));
+    ASSERT_TRUE(
+        load("<machine_unit start_state=\"readyfire\"><transitions><readyfire charge=\"charging\"/>"
+             "<charging ready=\"readyfire\"/></transitions><params>"
+             "<state_readyfire charge_volume=\"1\" havetarget=\"no\"/><state_charging duration=\"0.5\"/>"
+             "</params></machine_unit>"));
 
     frames(16, false);
 

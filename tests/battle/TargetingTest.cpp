@@ -26,8 +26,10 @@ protected:
         BattleTest::SetUp();
         // Walkers that are past their entry, on the ground and in the sky.
         writeUnit("walker", R"(unittype="creep" health="10" velocity="0")", creepMachine("", "move"));
-        writeUnit("flyer", R"(unittype="creep" unitlayer="sky" health="10" velocity="0")", creepMachine("", "move"));
-        writeUnit("newcomer", R"(unittype="creep" health="10" velocity="0")", creepMachine("<state_enter duration=\"5\"/>"));
+        writeUnit("flyer", R"(unittype="creep" unitlayer="sky" health="10" velocity="0")",
+                  creepMachine("", "move"));
+        writeUnit("newcomer", R"(unittype="creep" health="10" velocity="0")",
+                  creepMachine("<state_enter duration=\"5\"/>"));
         writeUnit("soldier", R"(unittype="desant" health="10")", creepMachine("", "move"));
         writeTower("gun", 1, 60, 10);
         startEmptyBoard();
@@ -35,7 +37,8 @@ protected:
 
     IntrusivePtr<Unit> made(const std::string& name, const engine::Point& at)
     {
-        IntrusivePtr<Unit> unit = name == "gun1" ? board().buildTower("gun", 1, nullptr) : board().buildCreep(name);
+        IntrusivePtr<Unit> unit =
+            name == "gun1" ? board().buildTower("gun", 1, nullptr) : board().buildCreep(name);
         unit->placeAt(at);
         return unit;
     }
@@ -144,12 +147,12 @@ TEST_F(TargetingTest, TheGridChoosesWhatAWalkOfTheWholeListChooses)
     writeTower("single", 1, 150, 1);
     writeTower("triple", 1, 90, 1, R"(maxtargets="3" allowtargets="earth,sky")");
     engine::Random48 random(11);
-    auto uniform = [&random](float from, float to) {
-        return from + (to - from) * static_cast<float>(random.nextDouble());
-    };
+    auto uniform = [&random](float from, float to)
+    { return from + (to - from) * static_cast<float>(random.nextDouble()); };
     std::vector<Unit*> towers;
     for (int i = 0; i < 20; ++i)
-        towers.push_back(spawnTower(i % 2 ? "single" : "triple", engine::Point(uniform(0, 1000), uniform(0, 1000))));
+        towers.push_back(
+            spawnTower(i % 2 ? "single" : "triple", engine::Point(uniform(0, 1000), uniform(0, 1000))));
     const char* kinds[] = {"walker", "walker", "flyer", "newcomer", "soldier"};
     std::vector<Unit*> creeps;
     for (int i = 0; i < 400; ++i)
@@ -201,18 +204,16 @@ TEST_F(TargetingTest, ASectorHitsWhatLiesWithinTheAngleOfTheFacingAcrossZero)
         bool hit;
     };
     const Case cases[] = {
-        {90, 45, 120, true},
-        {90, 45, 140, false},
-        {90, 45, 45, true},
-        {350, 20, 5, true},   // 15 apart across 0
-        {10, 20, 355, true},  // 15 apart across 0
-        {350, 20, 300, false},
-        {0, 180, 180, true},
+        {90, 45, 120, true},   {90, 45, 140, false},
+        {90, 45, 45, true},    {350, 20, 5, true},  // 15 apart across 0
+        {10, 20, 355, true},                        // 15 apart across 0
+        {350, 20, 300, false}, {0, 180, 180, true},
     };
     const engine::Point centre(500, 500);
     for (const Case& c : cases)
     {
-        writeTower("sweep", 1, 200, 4, "damagebysector=\"yes\" sectorangle=\"" + std::to_string(c.sector) + "\"");
+        writeTower("sweep", 1, 200, 4,
+                   "damagebysector=\"yes\" sectorangle=\"" + std::to_string(c.sector) + "\"");
         IntrusivePtr<Unit> gun = board().buildTower("sweep", 1, nullptr);
         gun->placeAt(centre);
         gun->getMover().setCurrentAngle(static_cast<unsigned>(c.facing));

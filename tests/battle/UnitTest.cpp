@@ -112,11 +112,13 @@ TEST_F(UnitTest, BulletParamsByFacingAngleAndTheShotThatUsesThem)
 
 TEST_F(UnitTest, AStandingCreepNeverTurnsATowerAnnouncesANewAngleOnce)
 {
-    const std::string mover = "<mover><params><allowangles value=\"0,90,180,270\"/><thresold value=\"45\"/></params></mover>";
+    const std::string mover =
+        "<mover><params><allowangles value=\"0,90,180,270\"/><thresold value=\"45\"/></params></mover>";
     IntrusivePtr<Unit> creep = unit("unittype=\"creep\"", mover);
     IntrusivePtr<Unit> tower =
-        unit("unittype=\"tower\"", mover + "<events><list name=\"on_rotate90\"><setproperty property=\"tag\" "
-                                           "value=\"9\"/></list></events>");
+        unit("unittype=\"tower\"", mover +
+                                       "<events><list name=\"on_rotate90\"><setproperty property=\"tag\" "
+                                       "value=\"9\"/></list></events>");
 
     for (Unit* u : {creep.ptr(), tower.ptr()})
     {
@@ -162,7 +164,8 @@ TEST_F(UnitTest, MoveByRouteJoinsPastTheNearestPoint)
 
 TEST_F(UnitTest, PushEventQueuesTheEventForTheNextUpdate)
 {
-    IntrusivePtr<Unit> tower = unit("unittype=\"tower\"", towerMachine("<state_waittarget duration=\"10\"/>"));
+    IntrusivePtr<Unit> tower =
+        unit("unittype=\"tower\"", towerMachine("<state_waittarget duration=\"10\"/>"));
     tower->start(MachineUnit::state_waittarget);
     NodeExt::Callback relax = tower->get_callback_by_description("push_event:relax");
     ASSERT_TRUE(static_cast<bool>(relax));
@@ -195,13 +198,15 @@ TEST_F(UnitTest, ACreepPulsesTheColourOfItsElementUnlessItResistsIt)
     // A quarter of the pulse: half-way from white to red.
     EXPECT_EQ(plain->getColor(), engine::Color3B(255, 127, 127));
     EXPECT_EQ(fireproof->getColor(), engine::Color3B::WHITE);
-    EXPECT_EQ(dynamic_cast<UnitWithFadeEffects*>(plain.ptr())->getShownElement(), UnitWithFadeEffects::Element::fire);
+    EXPECT_EQ(dynamic_cast<UnitWithFadeEffects*>(plain.ptr())->getShownElement(),
+              UnitWithFadeEffects::Element::fire);
 }
 
 TEST_F(UnitTest, TwoElementsTakeTurnsOnePulseEach)
 {
     writeCreep("plain", 100, 0);
-    IntrusivePtr<Unit> both = unit("", "<effects><positive fireRate=\"1\" fireTime=\"5\" iceRate=\"1\" iceTime=\"5\"/></effects>");
+    IntrusivePtr<Unit> both =
+        unit("", "<effects><positive fireRate=\"1\" fireTime=\"5\" iceRate=\"1\" iceTime=\"5\"/></effects>");
     IntrusivePtr<Unit> creep = board().buildCreep("plain");
     auto* faded = dynamic_cast<UnitWithFadeEffects*>(creep.ptr());
     creep->applyDamage(both, 1);
