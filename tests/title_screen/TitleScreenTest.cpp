@@ -273,7 +273,7 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStars)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
-    ASSERT_EQ(list->getItemsCount(), 3u);
+    ASSERT_EQ(list->getItemsCount(), 4u);
     struct Row
     {
         int number;
