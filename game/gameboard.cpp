@@ -328,12 +328,29 @@ void GameBoard::updateDyingUnits(float dt)
         unit->update(dt);
 }
 
+// The update walks thousands of units that do not fit the caches: the units a few places ahead, and then
+// the route point each of them walks to, are asked for before they are needed.
+void GameBoard::prefetchForUpdate(size_t i) const
+{
+    const size_t size = _units.size();
+    if (i + 8 < size)
+        _units[i + 8]->prefetch();
+    if (i + 4 < size)
+    {
+        const Mover& mover = _units[i + 4]->getMover();
+        const std::vector<engine::Point>& route = mover.getRoute();
+        if (mover.getRouteCurrentSegment() < route.size())
+            __builtin_prefetch(&route[mover.getRouteCurrentSegment()]);
+    }
+}
+
 void GameBoard::updateUnits(float dt)
 {
     lockUnits();
     const size_t size = _units.size();
     for (size_t i = 0; i < size; ++i)
     {
+        prefetchForUpdate(i);
         IntrusivePtr<Unit> unit = _units[i];
         unit->update(dt);
         TD_ASSERT(size == _units.size());
@@ -384,8 +401,11 @@ void GameBoard::dispatchDeathUnits()
 {
     Units killed;
     Units exited;
-    for (const IntrusivePtr<Unit>& unit : _units)
+    for (size_t i = 0; i < _units.size(); ++i)
     {
+        if (i + 8 < _units.size())
+            _units[i + 8]->prefetch();
+        const IntrusivePtr<Unit>& unit = _units[i];
         if (isDeathUnit(unit))
             killed.push_back(unit);
         else if (unit->getType() == UnitType::creep && unit->getMoveFinished())

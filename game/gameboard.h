@@ -200,6 +200,7 @@ private:
     bool heroesAllowed() const;
     void updateSkillUnitLifetimes(float dt);
     void updateUnits(float dt);
+    void prefetchForUpdate(size_t i) const;
     void updateDyingUnits(float dt);
     bool checkWaveFinished();
     void finishGame();

@@ -151,18 +151,26 @@ BENCHMARK(BM_BoardStep)
     ->Arg(2000)
     ->Arg(4000)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+    ->MinTime(1.0)
+    ->Repetitions(3);
 
-// Prints the runs as usual, then the ratios of each doubling of the creeps.
+// Prints the runs as usual, then the fastest repetition of each size and the ratios of each doubling of
+// the creeps (the fastest is the one least disturbed by other work on the machine).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                _perStep[run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str())] =
-                    run.GetAdjustedRealTime();
+        {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const int creeps = std::atoi(run.run_name.args.c_str());
+            const double micros = run.GetAdjustedRealTime();
+            auto found = _perStep.find(creeps);
+            if (found == _perStep.end() || micros < found->second)
+                _perStep[creeps] = micros;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override

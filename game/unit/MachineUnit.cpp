@@ -249,10 +249,32 @@ void MachineUnit::capture_target(Unit* unit)
     const Event event = unit ? event_seetarget : event_notarget;
     _target = unit;
     // Every unit hears this every frame; usually it leads nowhere and nothing waits in the queue.
-    if (!has_pending_events() && current_state()->transition(event) == -1)
+    if (!has_pending_events() && !leadsSomewhere(event))
         return;
     push_event(event);
     process();
+}
+
+bool MachineUnit::leadsSomewhere(Event event)
+{
+    if (_targetNewsVersion != transitionsVersion())
+    {
+        _seetargetLeads = 0;
+        _notargetLeads = 0;
+        for (const Name& name : kStates)
+        {
+            const FiniteState::State& s = state(name.tag);
+            if (s.transition(event_seetarget) != -1)
+                _seetargetLeads |= 1u << name.tag;
+            if (s.transition(event_notarget) != -1)
+                _notargetLeads |= 1u << name.tag;
+        }
+        _targetNewsVersion = transitionsVersion();
+    }
+    if (_currentTag < 0)
+        return true;
+    const unsigned leads = event == event_seetarget ? _seetargetLeads : _notargetLeads;
+    return (leads >> _currentTag & 1u) != 0;
 }
 
 void MachineUnit::dropMachineTarget()
@@ -281,5 +303,38 @@ void MachineUnit::die()
 void MachineUnit::update(float dt)
 {
     process();
-    current_state()->update(&dt);
+    // The states' own updates, called directly: every unit runs this every frame, and the state objects
+    // need not be touched for it.
+    switch (_currentTag)
+    {
+        case state_enter:
+            updateEnter(dt);
+            break;
+        case state_cocking:
+            countDown(dt, event_ready);
+            break;
+        case state_relaxation:
+            countDown(dt, event_sleep);
+            break;
+        case state_readyfire:
+            updateReadyfire(dt);
+            break;
+        case state_charging:
+            updateCharging(dt);
+            break;
+        case state_waittarget:
+            countDown(dt, event_relax);
+            break;
+        case state_move:
+            move_update(dt);
+            break;
+        case state_stop:
+            stop_update(dt);
+            break;
+        case state_death:
+            updateDeath(dt);
+            break;
+        default:
+            break;
+    }
 }

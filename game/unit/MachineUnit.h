@@ -74,7 +74,7 @@ public:
     void move();
     void stop();
     void die();
-    // Processes the queued events, then runs the current state's update.
+    // Processes the queued events, then runs the current state's update (the one bound to the state).
     void update(float dt);
     // The death state ends on its next update.
     void dieStateFinish() { _timer = 0; }
@@ -92,6 +92,13 @@ public:
     int getChargeVolume() const { return _chargeVolume; }
 
 protected:
+    // Asks the caches for the machine's current state, queue and timers.
+    void prefetchMachine() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(&_timer);
+    }
     // The first target given to capture_target, or null.
     Unit* machineTarget() const { return _target.ptr(); }
     void dropMachineTarget();
@@ -107,6 +114,8 @@ private:
     void updateEnter(float dt);
     void updateDeath(float dt);
     bool namesAreKnown(const pugi::xml_node& element, const std::string& source) const;
+    // Whether seetarget or notarget has a transition from the current state.
+    bool leadsSomewhere(Event event);
 
     float _cockingDuration = 0;
     float _relaxationDuration = 0;
@@ -120,6 +129,10 @@ private:
     float _enterDuration = 0;
     float _timer = 0;
     int _currentTag = -1;
+    // Per state tag, a bit when seetarget / notarget leads out of it; valid for one transitions version.
+    unsigned _seetargetLeads = 0;
+    unsigned _notargetLeads = 0;
+    unsigned _targetNewsVersion = static_cast<unsigned>(-1);
     IntrusivePtr<Unit> _target;
     // The file being read, for log lines.
     std::string _source;

@@ -201,6 +201,10 @@ public:
     // board calls it when the unit leaves the battle.
     virtual void dropReferences();
 
+    // Asks the caches for the parts of the unit that every frame reads (the board walks thousands of
+    // units a frame and calls this a few units ahead).
+    void prefetch() const;
+
     // The first unit made afterwards gets the id 1 (tests only).
     static void resetIdCounter();
 

@@ -63,6 +63,10 @@ public:
     // The machine must have been started.
     void process();
     bool has_pending_events() const { return !_queue.empty(); }
+    // Counts the changes of any state's transitions (added or inherited), so that owners may keep what
+    // they derive from the transitions until it changes.
+    unsigned transitionsVersion() const { return _transitionsVersion; }
+    void noteTransitionsChanged() { ++_transitionsVersion; }
 
 private:
     // Small tags index a table; an entry is trusted only while its item still has that tag.
@@ -89,6 +93,7 @@ private:
     std::vector<State*> _stateByTag;
     std::vector<Event*> _eventByTag;
     std::deque<Event*> _queue;
+    unsigned _transitionsVersion = 0;
 };
 
 }  // namespace FiniteState

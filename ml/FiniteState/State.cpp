@@ -20,12 +20,14 @@ bool State::add_transition(Tag event, Tag state)
     if (index >= _transitions.size())
         _transitions.resize(index + 1, -1);
     _transitions[index] = state;
+    _machine.noteTransitionsChanged();
     return true;
 }
 
 void State::inherit_transitions(Tag state)
 {
     _inherited.push_back(state);
+    _machine.noteTransitionsChanged();
 }
 
 Tag State::process(const Event& event)

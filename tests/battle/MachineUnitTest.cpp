@@ -130,6 +130,18 @@ TEST_F(MachineUnitTest, AStateOfNoDurationEndsOnItsFirstUpdate)
     EXPECT_TRUE(_machine.isState(MachineUnit::state_move));
 }
 
+TEST_F(MachineUnitTest, ATransitionAddedLaterIsHeardAtOnce)
+{
+    ASSERT_TRUE(load(creepMachine("", "move")));
+    frames(2);
+    ASSERT_TRUE(_machine.isState(MachineUnit::state_move));
+
+    _machine.state(MachineUnit::state_move).add_transition(MachineUnit::event_seetarget, MachineUnit::state_stop);
+    frames(1);
+
+    EXPECT_TRUE(_machine.isState(MachineUnit::state_stop));
+}
+
 TEST_F(MachineUnitTest, UnknownNamesAreLoggedWithTheFileAndNothingIsRead)
 {
     struct Case
