@@ -1,6 +1,7 @@
 #include "game/unit/Unit.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,25 @@
 namespace
 {
 int g_nextId = 1;
+
+// The template chain of a unit file's root element (each template may name another); the name of the
+// file where it comes back to one it has passed, else empty. The loader would follow such a chain for
+// ever.
+std::string templateLoop(const pugi::xml_node& root, const std::string& file)
+{
+    std::set<std::string> passed{file};
+    std::string next = xmlLoader::macros::parse(root.attribute("template").as_string());
+    while (!next.empty())
+    {
+        if (!passed.insert(next).second)
+            return next;
+        pugi::xml_document doc;
+        if (!xmlLoader::loadDocument(doc, next))
+            return std::string();
+        next = xmlLoader::macros::parse(xmlLoader::rootElement(doc).attribute("template").as_string());
+    }
+    return std::string();
+}
 }  // namespace
 
 void Unit::prefetch() const
@@ -56,6 +76,12 @@ bool Unit::init(GameBoard* board, const std::string& directory, const std::strin
     if (!xmlLoader::loadDocument(doc, _file))
     {
         engine::log("%s: the unit file cannot be read; unit skipped", _file.c_str());
+        return false;
+    }
+    const std::string loop = templateLoop(xmlLoader::rootElement(doc), _file);
+    if (!loop.empty())
+    {
+        contentError("its template chain comes back to [" + loop + "]");
         return false;
     }
     load(xmlLoader::rootElement(doc));

@@ -41,7 +41,10 @@ TEST_F(ContentErrorsTest, AWrongCreepFileIsLoggedWithItsNameAndNoCreepIsMade)
         {"crowd", "<unit maxtargets=\"-2\"/>",
          "ini/units/crowd.xml: maxtargets [-2] is negative; unit skipped"},
         {"empty", "<!-- nothing -->", "ini/units/empty.xml"},
+        {"circle", "<unit template=\"ini/units/templates/round.xml\"/>",
+         "ini/units/circle.xml: its template chain comes back to [ini/units/circle.xml]; unit skipped"},
     };
+    write("ini/units/templates/round.xml", "<unit template=\"ini/units/circle.xml\" health=\"3\"/>");
     for (const Case& c : cases)
     {
         if (c.content)
@@ -53,6 +56,19 @@ TEST_F(ContentErrorsTest, AWrongCreepFileIsLoggedWithItsNameAndNoCreepIsMade)
     }
     run(1);
     EXPECT_TRUE(board().getUnits().empty());
+}
+
+TEST_F(ContentErrorsTest, ALevelWithoutItsFileIsNotLoaded)
+{
+    LogCapture log;
+    IntrusivePtr<GameBoard> other = GameBoard::create();
+    HeadlessBoardLayer headless(other);
+
+    EXPECT_FALSE(other->loadLevel(7, GameMode::normal));
+
+    EXPECT_TRUE(log.contains("cannot parce file [ini/maps/map7.xml]"));
+    headless.update(1);
+    EXPECT_TRUE(other->getUnits().empty());
 }
 
 TEST_F(ContentErrorsTest, ATowerWithoutItsFileIsNotBuiltAndCostsNothing)
