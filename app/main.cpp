@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Backend.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 
 namespace
@@ -135,7 +136,10 @@ int main(int argc, char** argv)
     app.setRandomSeed(options.seed);
     app.setResourceRoot(options.resources);
     if (!app.applicationDidFinishLaunching())
+    {
+        engine::Shutdown::run();
         return 1;
+    }
     registerLifecycle(app);
 
     engine::Director* director = engine::Director::getInstance();
@@ -147,7 +151,7 @@ int main(int argc, char** argv)
         if (!saved)
             engine::log("game: no screenshot written to [%s]: %s", options.screenshot.c_str(),
                         headless ? "headless runs draw nothing" : "the frame could not be read back");
-        engine::Director::resetInstance();
+        engine::Shutdown::run();
         return saved ? 0 : 1;
     }
     long frames = options.frames;
@@ -156,6 +160,6 @@ int main(int argc, char** argv)
     director->run(frames < 0 ? 0 : frames, !headless);
     if (headless)
         reportScene(director->getRunningScene(), frames, director->getTotalFrames());
-    engine::Director::resetInstance();
+    engine::Shutdown::run();
     return 0;
 }

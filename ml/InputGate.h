@@ -5,9 +5,10 @@
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerMouse.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/scheduler/SchedulerTarget.h"
 #include "ml/IntrusivePtr.h"
 
-class InputGate
+class InputGate : public engine::SchedulerTarget
 {
 public:
     InputGate() = default;

@@ -54,7 +54,8 @@ mlMenuItem::~mlMenuItem()
 {
     stopAllActions();
     removeAllChildren();
-    KeyboardListener::shared().observer().remove(getID());
+    if (KeyboardListener* keys = KeyboardListener::existing())
+        keys->observer().remove(getID());
 }
 
 bool mlMenuItem::initWithNormalImage(const std::string& normal, const std::string& selected,

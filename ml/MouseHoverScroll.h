@@ -4,6 +4,7 @@
 // speed at the very edge, none at the border), kept over the visible area by its scroll information.
 // The mouse listener has the fixed priority -9999; the node moves every frame while enabled.
 #include "engine/base/Types.h"
+#include "engine/scheduler/SchedulerTarget.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/ScrollTouchInfo.h"
 #include "ml/Singlton.h"
@@ -14,7 +15,7 @@ class EventListenerMouse;
 class Node;
 }  // namespace engine
 
-class MouseHoverScroll : public Singlton<MouseHoverScroll>
+class MouseHoverScroll : public engine::SchedulerTarget, public Singlton<MouseHoverScroll>
 {
 public:
     // Registers the mouse listener and the per-frame update.

@@ -1,5 +1,7 @@
 #pragma once
-// One process-wide instance of T, made on the first shared() and kept until exit.
+// One process-wide instance of T, made on the first shared() and kept until engine::Shutdown::run(),
+// which destroys it in reverse order of creation (after its onCreate() returned; so what it made in
+// onCreate() outlives it). Making one after the shutdown has begun is a programming error.
 // T derives from Singlton<T> and needs a default constructor reachable from Singlton<T>.
 #include <atomic>
 #include <mutex>
@@ -8,6 +10,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Shutdown.h"
 
 template <class T>
 class Singlton
@@ -22,6 +25,9 @@ public:
             return *instance;
         return create(h);
     }
+
+    // The instance if it has been made, else null (makes nothing: for destructors and the shutdown).
+    static T* existing() { return holder().ready.load(std::memory_order_acquire); }
 
     // For tests only: destroys the instance; the next shared() makes a new one and runs onCreate()
     // again. Nobody may keep a reference to the old instance. An engine object is released instead of
@@ -68,11 +74,13 @@ private:
         if (T* instance = h.ready.load(std::memory_order_relaxed))
             return *instance;
         TD_ASSERT(!h.creating);
+        TD_ASSERT(!engine::Shutdown::isClosed());
         h.creating = true;
         h.instance = new T();
         h.instance->onCreate();
         h.creating = false;
         h.ready.store(h.instance, std::memory_order_release);
+        engine::Shutdown::add(&h, [] { reset(); });
         return *h.instance;
     }
 

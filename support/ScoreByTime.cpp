@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -21,14 +20,6 @@ const char kStampKey[] = "score_timer";
 const char kGameTimeKey[] = "gametime";
 // A longer countdown is not trusted; a longer delay would make every refill look like one.
 const int kMaxCountdown = 10000;
-
-// At exit the other singletons may already be gone; the destructor then leaves them alone.
-bool g_processEnding = false;
-
-void noteProcessEnd()
-{
-    g_processEnding = true;
-}
 
 long long secondsOfYear(int sec, int min, int hour, int yday)
 {
@@ -52,11 +43,10 @@ bool parseStamp(const std::string& stamp, long long& seconds)
 
 ScoreByTime::~ScoreByTime()
 {
-    if (g_processEnding)
-        return;
     if (engine::Director* director = engine::Director::getInstance())
         director->getScheduler()->unschedule(kTimerKey, this);
-    ScoreCounter::shared().observer(kMoneyFuelCountdown).remove(getID());
+    if (ScoreCounter* counter = ScoreCounter::existing())
+        counter->observer(kMoneyFuelCountdown).remove(getID());
     writeStamp();
 }
 
@@ -67,9 +57,6 @@ void ScoreByTime::onCreate()
     ScoreCounter::shared()
         .observer(kMoneyFuelCountdown)
         .add(getID(), [this](int countdown) { onCountdown(countdown); });
-    static bool exitHookInstalled = false;
-    if (!exitHookInstalled)
-        exitHookInstalled = std::atexit(noteProcessEnd) == 0;
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this, 1.f,
                                                               false, kTimerKey);
     checktime();

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/scheduler/SchedulerTarget.h"
 #include "ml/Singlton.h"
 
-class ScoreByTime : public engine::Ref, public Singlton<ScoreByTime>
+class ScoreByTime : public engine::Ref, public engine::SchedulerTarget, public Singlton<ScoreByTime>
 {
 public:
     ScoreByTime() = default;

@@ -94,6 +94,12 @@ void Repeat::update(float t)
         }
         _finished = finished;
     }
+    if (finished - _finished > kMaxPassesPerStep)
+    {
+        // Passes beyond the frame's budget are skipped, not run.
+        stopPass();
+        _finished = finished - kMaxPassesPerStep;
+    }
     while (_finished < finished)
     {
         startPass();
@@ -165,13 +171,16 @@ void RepeatForever::step(float dt)
         return;
     StopGuard guard(*this);
     float pass = _inner->getDuration();
-    if (pass <= 0.f)
+    double tolerance = ActionInterval::timeTolerance(pass);
+    if (pass <= tolerance)
     {
         restartPass();
         return;
     }
     _passTime += dt;
-    double tolerance = ActionInterval::timeTolerance(pass);
+    const double budget = static_cast<double>(pass) * kMaxPassesPerStep;
+    if (_passTime > budget)
+        _passTime = budget;
     while (_passTime >= pass - tolerance)
     {
         restartPass();

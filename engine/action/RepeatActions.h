@@ -1,5 +1,7 @@
 #pragma once
-// Actions that run another action again and again.
+// Actions that run another action again and again. Bad data cannot stall a frame: a repeat runs at
+// most kMaxPassesPerStep passes in one step (the time of further passes is dropped), and a pass no
+// longer than the time tolerance counts as one of zero length.
 #include "engine/action/Action.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/FiniteTimeAction.h"
@@ -11,6 +13,8 @@ namespace engine
 // Runs an action `times` times in a row, restarting it for each pass (so a MoveBy moves on); the
 // duration is times x its duration. Time a finished pass did not use goes to the next pass. Eased
 // time that goes back before the current pass puts the current pass back to its start.
+inline constexpr unsigned kMaxPassesPerStep = 1000;
+
 class Repeat : public ActionInterval
 {
 public:
@@ -44,7 +48,7 @@ private:
 
 // Runs an action again and again, restarting it for each pass; never done by itself (stop it, or
 // remove its node). Time a finished pass did not use goes to the next pass; an action of zero
-// duration runs once per frame.
+// (or tiny) duration runs once per frame.
 class RepeatForever : public Action
 {
 public:

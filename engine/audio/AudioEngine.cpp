@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -34,7 +35,7 @@ float clampVolume(float volume)
 }
 }  // namespace
 
-struct AudioEngine::State
+struct AudioEngine::State : SchedulerTarget
 {
     std::unique_ptr<AudioBackend> backend;
     std::map<int, Sound> sounds;
@@ -43,7 +44,10 @@ struct AudioEngine::State
     AudioBackend& player()
     {
         if (!backend)
+        {
             backend = std::make_unique<RecordingAudioBackend>();
+            Shutdown::add(this, AudioEngine::end);
+        }
         return *backend;
     }
     Sound* find(int id)
@@ -66,7 +70,7 @@ void AudioEngine::ensureUpdating()
     if (!director)
         return;
     Scheduler* scheduler = director->getScheduler();
-    const void* target = &state();
+    const SchedulerTarget* target = &state();
     if (scheduler->isUpdateScheduled(target))
         return;
     // Sounds play in real time: the fast battle mode's time scale does not shorten them.
@@ -276,6 +280,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
         stopAll();
     s.sounds.clear();
     s.backend = std::move(backend);
+    if (s.backend)
+        Shutdown::add(&s, end);
 }
 
 AudioBackend* AudioEngine::getBackend()

@@ -21,17 +21,9 @@ Ref::~Ref()
     --g_alive;
 }
 
-void Ref::retain()
+void Ref::destroy()
 {
-    TD_ASSERT(_referenceCount > 0);
-    ++_referenceCount;
-}
-
-void Ref::release()
-{
-    TD_ASSERT(_referenceCount > 0);
-    if (--_referenceCount == 0)
-        delete this;
+    delete this;
 }
 
 Ref* Ref::autorelease()

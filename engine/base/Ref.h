@@ -2,6 +2,8 @@
 // The reference-counted base of every engine object. Counts are not atomic: main thread only.
 #include <cstdint>
 
+#include "engine/base/Assert.h"
+
 namespace engine
 {
 
@@ -12,9 +14,19 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: retains and releases are on every hot path (actions, listeners, pointers).
+    void retain()
+    {
+        TD_ASSERT(_referenceCount > 0);
+        ++_referenceCount;
+    }
     // Destroys the object when the count reaches 0.
-    void release();
+    void release()
+    {
+        TD_ASSERT(_referenceCount > 0);
+        if (--_referenceCount == 0)
+            destroy();
+    }
     // Queues one release for the end of the current frame (AutoreleasePool).
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
@@ -42,6 +54,8 @@ protected:
     }
 
 private:
+    void destroy();
+
     unsigned _referenceCount = 1;
     int _ID;
 };

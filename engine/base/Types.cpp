@@ -25,34 +25,6 @@ Rect Rect::unionWithRect(const Rect& r) const
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& inner) const
-{
-    AffineTransform t;
-    t.a = a * inner.a + c * inner.b;
-    t.b = b * inner.a + d * inner.b;
-    t.c = a * inner.c + c * inner.d;
-    t.d = b * inner.c + d * inner.d;
-    t.tx = a * inner.tx + c * inner.ty + tx;
-    t.ty = b * inner.tx + d * inner.ty + ty;
-    return t;
-}
-
-AffineTransform AffineTransform::inverted() const
-{
-    float det = a * d - b * c;
-    if (det == 0.f)
-        return IDENTITY;
-    float inv = 1.f / det;
-    AffineTransform t;
-    t.a = d * inv;
-    t.b = -b * inv;
-    t.c = -c * inv;
-    t.d = a * inv;
-    t.tx = (c * ty - d * tx) * inv;
-    t.ty = (b * tx - a * ty) * inv;
-    return t;
-}
-
 Rect AffineTransform::applyToRect(const Rect& r) const
 {
     Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),

@@ -194,8 +194,20 @@ struct AffineTransform
 
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The transform that applies `inner` first, then this one.
-    AffineTransform concat(const AffineTransform& inner) const;
-    AffineTransform inverted() const;
+    AffineTransform concat(const AffineTransform& inner) const
+    {
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d,        a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    }
+    // The identity where there is no inverse.
+    AffineTransform inverted() const
+    {
+        float det = a * d - b * c;
+        if (det == 0.f)
+            return {};
+        float inv = 1.f / det;
+        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+    }
     Rect applyToRect(const Rect& r) const;
 
     static const AffineTransform IDENTITY;

@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/HeadlessBackend.h"
+#include "engine/director/Shutdown.h"
 #include "engine/director/View.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/node/Scene.h"
@@ -23,7 +25,7 @@ Director* Director::getInstance()
 {
     if (g_tearingDown)
         return nullptr;
-    if (!g_director)
+    if (!g_director && !Shutdown::isClosed())
         g_director = new Director();
     return g_director;
 }
@@ -42,6 +44,7 @@ Director::Director()
       _eventDispatcher(std::make_unique<EventDispatcher>()),
       _backend(std::make_unique<HeadlessBackend>())
 {
+    setClock(nullptr);
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, INT_MIN, false);
 }
@@ -49,14 +52,7 @@ Director::Director()
 Director::~Director()
 {
     // Scenes leave while the services still exist; then nodes that die later find no director.
-    if (_runningScene)
-    {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-    }
-    _nextScene.reset();
-    _runningScene.reset();
-    _scenes.clear();
+    endScenes();
     _actionManager->removeAllActions();
     AutoreleasePool::shared().clear();
     g_tearingDown = true;
@@ -66,6 +62,19 @@ Director::~Director()
     _eventDispatcher.reset();
     _scheduler.reset();
     g_tearingDown = false;
+}
+
+void Director::endScenes()
+{
+    if (_runningScene)
+    {
+        RefPtr<Scene> running = _runningScene;
+        running->onExit();
+        running->cleanup();
+    }
+    _nextScene.reset();
+    _runningScene.reset();
+    _scenes.clear();
 }
 
 void Director::runWithScene(Scene* scene)
@@ -179,10 +188,29 @@ void Director::mainLoop(float dt)
     AutoreleasePool::shared().clear();
 }
 
+void Director::setClock(Clock clock)
+{
+    if (!clock)
+        clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    _clock = std::move(clock);
+    _lastFrameTime = -1.0;
+}
+
+void Director::mainLoopRealTime()
+{
+    double now = _clock();
+    double dt = _lastFrameTime < 0.0 ? _animationInterval : std::clamp(now - _lastFrameTime, 0.0, _maxFrameTime);
+    _lastFrameTime = now;
+    mainLoop(static_cast<float>(dt));
+}
+
 void Director::run(long maxFrames, bool realTime)
 {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    _lastFrameTime = -1.0;
     for (long frame = 0; !_ending && (maxFrames <= 0 || frame < maxFrames); ++frame)
     {
         if (!_animating)
@@ -192,18 +220,21 @@ void Director::run(long maxFrames, bool realTime)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             next = Clock::now();
+            _lastFrameTime = -1.0;
             continue;
         }
-        mainLoop(static_cast<float>(_animationInterval));
-        if (realTime)
+        if (!realTime)
         {
-            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_animationInterval));
-            auto now = Clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else
-                next = now;
+            mainLoop(static_cast<float>(_animationInterval));
+            continue;
         }
+        mainLoopRealTime();
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_animationInterval));
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
     }
     // A later run starts afresh; an end() asked for before this run ended it at once.
     _ending = false;

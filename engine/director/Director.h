@@ -5,6 +5,10 @@
 // Frame order (mainLoop): poll input, scheduler update (actions included), switch to a pending
 // scene, render, drain the autorelease pool. Scene changes requested during a frame take effect at
 // the switch point of that frame, never in the middle of a callback.
+//
+// Time: a frame of a real-time run (a window) steps the time that really passed since the previous
+// frame, read from the clock and capped (getMaxFrameTime), so a slow machine plays animations at
+// their speed and a stall is not a jump. Tests, headless runs and simulations step fixed times.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,10 +28,13 @@ class Backend;
 class Director
 {
 public:
+    // The director; made by the first call, null once Shutdown has begun (nothing is made then).
     static Director* getInstance();
     // Destroys the director with its scenes, timers, actions and listeners; the next getInstance()
     // makes a fresh one.
     static void resetInstance();
+    // The running scene leaves and is cleaned up and the scene stack is emptied; the director stays.
+    void endScenes();
     ~Director();
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
@@ -69,9 +76,19 @@ public:
     bool isPaused() const { return _paused; }
     // One frame of dt seconds.
     void mainLoop(float dt);
-    // Frames until the backend reports quit or `maxFrames` (0: no limit) have run, each of the
-    // animation interval; with `realTime` the loop sleeps to keep the interval.
+    // One frame of the time the clock says has passed since the previous such frame (capped); the first
+    // after a start or a return from the background steps one animation interval.
+    void mainLoopRealTime();
+    // Frames until the backend reports quit or `maxFrames` (0: no limit) have run. With `realTime` each
+    // frame is mainLoopRealTime() and the loop sleeps to keep the animation interval; without, each
+    // steps exactly the animation interval.
     void run(long maxFrames, bool realTime);
+    // Seconds on a monotonic clock; tests give their own. Null restores the steady clock.
+    using Clock = std::function<double()>;
+    void setClock(Clock clock);
+    // The most time one frame steps (default 0.1 s).
+    void setMaxFrameTime(double seconds) { _maxFrameTime = seconds; }
+    double getMaxFrameTime() const { return _maxFrameTime; }
     unsigned long getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
     // Ends the run loop after the current frame.
@@ -97,6 +114,9 @@ private:
     bool _ending = false;
     unsigned long _totalFrames = 0;
     float _deltaTime = 0.f;
+    Clock _clock;
+    double _maxFrameTime = 0.1;
+    double _lastFrameTime = -1.0;  // < 0: no real-time frame since the start or the background
 };
 
 }  // namespace engine

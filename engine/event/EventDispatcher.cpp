@@ -65,7 +65,8 @@ void EventDispatcher::attach(EventListener* listener)
     listener->_paused = false;
     _listeners[keyOf(listener)].emplace_back(listener);
     if (listener->_node)
-        _nodeListeners[listener->_node].push_back(listener);
+        listener->_node->_listeners.push_back(listener);
+    _heard.clear();
 }
 
 void EventDispatcher::detach(EventListener* listener, ListenerList& released)
@@ -81,15 +82,8 @@ void EventDispatcher::detach(EventListener* listener, ListenerList& released)
     if (list->second.empty())
         _listeners.erase(list);
     if (listener->_node)
-    {
-        auto bound = _nodeListeners.find(listener->_node);
-        if (bound != _nodeListeners.end())
-        {
-            std::erase(bound->second, listener);
-            if (bound->second.empty())
-                _nodeListeners.erase(bound);
-        }
-    }
+        std::erase(listener->_node->_listeners, listener);
+    _heard.clear();
     listener->_registered = false;
     listener->_paused = false;
     listener->_node = nullptr;
@@ -143,10 +137,9 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 {
     if (!target)
         return;
-    auto bound = _nodeListeners.find(target);
-    if (bound != _nodeListeners.end())
+    if (!target->_listeners.empty())
     {
-        std::vector<EventListener*> doomed = bound->second;
+        std::vector<EventListener*> doomed = target->_listeners;
         ListenerList released;
         for (EventListener* listener : doomed)
             detach(listener, released);
@@ -170,10 +163,8 @@ void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paus
 {
     if (!target)
         return;
-    auto bound = _nodeListeners.find(target);
-    if (bound != _nodeListeners.end())
-        for (EventListener* listener : bound->second)
-            listener->_paused = paused;
+    for (EventListener* listener : target->_listeners)
+        listener->_paused = paused;
     if (recursive)
         for (Node* child : target->getChildren())
             setPausedForTarget(child, true, paused);
@@ -189,20 +180,34 @@ size_t EventDispatcher::getListenerCount() const
 
 std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* target) const
 {
-    auto bound = _nodeListeners.find(target);
-    return bound == _nodeListeners.end() ? std::vector<EventListener*>() : bound->second;
+    return target ? target->_listeners : std::vector<EventListener*>();
 }
 
 // --- dispatch -------------------------------------------------------------------------------------------
 
-EventDispatcher::ListenerList EventDispatcher::ordered(const ListenerKey& key) const
+std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::ordered(const ListenerKey& key) const
 {
+    static const auto none = std::make_shared<const ListenerList>();
     auto found = _listeners.find(key);
     if (found == _listeners.end())
-        return {};
+        return none;
+    Director* director = Director::getInstance();
+    const Node* scene = director ? director->getRunningScene() : nullptr;
+    Heard& heard = _heard[key];
+    if (!heard.order || heard.treeVersion != Node::getTreeVersion() || heard.scene != scene)
+    {
+        heard.order = std::make_shared<const ListenerList>(makeOrder(found->second));
+        heard.treeVersion = Node::getTreeVersion();
+        heard.scene = scene;
+    }
+    return heard.order;
+}
+
+EventDispatcher::ListenerList EventDispatcher::makeOrder(const ListenerList& registered) const
+{
     ListenerList below, graph, above;
     std::vector<const Node*> runningNodes;
-    for (const auto& listener : found->second)
+    for (const auto& listener : registered)
     {
         int priority = listener->getFixedPriority();
         if (priority < 0)
@@ -282,13 +287,16 @@ void EventDispatcher::dispatchEvent(Event* event)
 
 void EventDispatcher::dispatchToKey(const ListenerKey& key, Event* event)
 {
-    callActive(ordered(key), event, [event](EventListener* listener) { listener->handleEvent(event); });
+    auto listeners = ordered(key);
+    callActive(*listeners, event, [event](EventListener* listener) { listener->handleEvent(event); });
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 {
-    ListenerList oneByOne = ordered({EventListener::Type::TOUCH_ONE_BY_ONE, ""});
-    ListenerList allAtOnce = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, ""});
+    auto oneByOneOrder = ordered({EventListener::Type::TOUCH_ONE_BY_ONE, ""});
+    auto allAtOnceOrder = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, ""});
+    const ListenerList& oneByOne = *oneByOneOrder;
+    const ListenerList& allAtOnce = *allAtOnceOrder;
     std::vector<Touch*> unswallowed;
     for (Touch* touch : event->getTouches())
     {

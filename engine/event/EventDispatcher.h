@@ -9,6 +9,9 @@
 // A scene-graph listener hears only while its node is running and its listeners are not paused (onExit
 // pauses them, onEnter resumes them). Visibility plays no part: hit tests check it themselves.
 //
+// The hearing order of each kind of event is kept between events and made again only after listeners
+// were added or removed or the scene tree changed (Node::getTreeVersion).
+//
 // Listeners may be added and removed from inside a callback: the dispatch in progress calls only the
 // listeners it started with, minus those removed meanwhile. A listener and its node are retained while
 // their callback runs, so either may be dropped from inside it.
@@ -16,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,13 @@ public:
 private:
     using ListenerKey = std::pair<EventListener::Type, std::string>;
     using ListenerList = std::vector<RefPtr<EventListener>>;
+    // A hearing order and what it was made from.
+    struct Heard
+    {
+        std::shared_ptr<const ListenerList> order;
+        uint64_t treeVersion = 0;
+        const Node* scene = nullptr;
+    };
 
     static ListenerKey keyOf(const EventListener* listener);
     void attach(EventListener* listener);
@@ -83,8 +92,10 @@ private:
     template <class Predicate>
     void detachAll(Predicate matches);
     void setPausedForTarget(Node* target, bool recursive, bool paused);
-    // The registered listeners of the key, in hearing order.
-    ListenerList ordered(const ListenerKey& key) const;
+    // The registered listeners of the key, in hearing order; kept alive by the caller during a dispatch
+    // that may change them.
+    std::shared_ptr<const ListenerList> ordered(const ListenerKey& key) const;
+    ListenerList makeOrder(const ListenerList& registered) const;
     void dispatchToKey(const ListenerKey& key, Event* event);
     void dispatchTouchEvent(EventTouch* event);
     // Calls `call` for each active listener until the event is stopped; false when it was.
@@ -92,7 +103,8 @@ private:
     static bool callActive(const ListenerList& listeners, Event* event, Call call);
 
     std::map<ListenerKey, ListenerList> _listeners;
-    std::unordered_map<const Node*, std::vector<EventListener*>> _nodeListeners;
+    // Dropped whenever a listener comes or goes, so that it holds no listener the tables do not.
+    mutable std::map<ListenerKey, Heard> _heard;
     std::unique_ptr<InputInjector> _injector;
     bool _enabled = true;
 };

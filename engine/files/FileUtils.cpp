@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/PropertyList.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,11 @@ static bool isDirectory(const std::string& path)
 
 FileUtils* FileUtils::getInstance()
 {
-    if (!s_instance)
+    if (!s_instance && !Shutdown::isClosed())
+    {
         s_instance.reset(new FileUtils());
+        Shutdown::add(&s_instance, resetInstance);
+    }
     return s_instance.get();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/label/SystemFonts.h"
 #include "engine/texture/ContentScale.h"
@@ -14,8 +15,11 @@ static std::unique_ptr<FontCache> s_fontCache;
 
 FontCache* FontCache::getInstance()
 {
-    if (!s_fontCache)
+    if (!s_fontCache && !Shutdown::isClosed())
+    {
         s_fontCache.reset(new FontCache());
+        Shutdown::add(&s_fontCache, resetInstance);
+    }
     return s_fontCache.get();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/network/CurlHttpTransport.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
@@ -22,12 +23,15 @@ struct HttpClient::Job
 };
 
 static HttpClient* s_instance = nullptr;
-static const char s_dispatchTarget = 0;
+static const SchedulerTarget s_dispatchTarget;
 
 HttpClient* HttpClient::getInstance()
 {
-    if (!s_instance)
+    if (!s_instance && !Shutdown::isClosed())
+    {
         s_instance = new HttpClient();
+        Shutdown::add(&s_instance, destroyInstance);
+    }
     return s_instance;
 }
 

@@ -24,6 +24,8 @@ Node::~Node()
 {
     for (Node* child : _children)
     {
+        if (!child)
+            continue;
         child->setParent(nullptr);
         child->release();
     }
@@ -32,7 +34,8 @@ Node::~Node()
     if (Director* director = Director::getInstance())
     {
         director->getScheduler()->unscheduleAllForTarget(this);
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
+        if (!_listeners.empty())
+            director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
 }
 
@@ -228,7 +231,20 @@ void Node::setLocalZOrder(int z)
         return;
     _localZOrder = z;
     if (_parent)
+    {
         _parent->_reorderChildDirty = true;
+        treeChanged();
+    }
+}
+
+void Node::setGlobalZOrder(float z)
+{
+    if (std::isnan(z))
+        z = 0.f;
+    if (_globalZOrder == z)
+        return;
+    _globalZOrder = z;
+    treeChanged();
 }
 
 void Node::setColor(const Color3B& color)
@@ -256,7 +272,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
     _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
     Color3B passOn = _cascadeColorEnabled ? _displayedColor : Color3B::WHITE;
     for (Node* child : _children)
-        child->updateDisplayedColor(passOn);
+        if (child)
+            child->updateDisplayedColor(passOn);
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity)
@@ -264,7 +281,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     uint8_t passOn = _cascadeOpacityEnabled ? _displayedOpacity : 255;
     for (Node* child : _children)
-        child->updateDisplayedOpacity(passOn);
+        if (child)
+            child->updateDisplayedOpacity(passOn);
 }
 
 void Node::setCascadeColorEnabled(bool on)
@@ -280,6 +298,39 @@ void Node::setCascadeOpacityEnabled(bool on)
 }
 
 // --- tree ------------------------------------------------------------------------------------------------
+
+// A parent of more children than this indexes them by name on its first lookup.
+static constexpr size_t kNameIndexFrom = 16;
+
+void Node::setName(const std::string& name)
+{
+    if (_name == name)
+        return;
+    leaveNameIndex();
+    _name = name;
+    joinNameIndex();
+}
+
+void Node::leaveNameIndex()
+{
+    if (!_parent || !_parent->_nameIndex)
+        return;
+    auto [first, last] = _parent->_nameIndex->equal_range(_name);
+    for (auto it = first; it != last; ++it)
+    {
+        if (it->second == this)
+        {
+            _parent->_nameIndex->erase(it);
+            return;
+        }
+    }
+}
+
+void Node::joinNameIndex()
+{
+    if (_parent && _parent->_nameIndex)
+        _parent->_nameIndex->emplace(_name, this);
+}
 
 void Node::addChild(Node* child)
 {
@@ -319,23 +370,44 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 void Node::insertChild(Node* child, int z)
 {
     child->retain();
+    // Arrival numbers only grow: a child of z not below the last one's keeps the list sorted.
+    if (!_children.empty() && _children.back()->_localZOrder > z)
+        _reorderChildDirty = true;
+    child->_childIndex = static_cast<uint32_t>(_children.size());
     _children.push_back(child);
     child->_localZOrder = z;
     child->_orderOfArrival = g_globalOrderOfArrival++;
     child->setParent(this);
-    _reorderChildDirty = true;
+    child->joinNameIndex();
+    treeChanged();
+}
+
+void Node::compactChildren() const
+{
+    if (_childHoles > 0)
+    {
+        std::erase(_children, nullptr);
+        _childHoles = 0;
+    }
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->_childIndex = static_cast<uint32_t>(i);
 }
 
 void Node::sortAllChildren() const
 {
-    if (!_reorderChildDirty)
+    if (!_reorderChildDirty && _childHoles == 0)
         return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder)
-            return a->_localZOrder < b->_localZOrder;
-        return a->_orderOfArrival < b->_orderOfArrival;
-    });
+    if (_childHoles > 0)
+        std::erase(_children, nullptr);
+    _childHoles = 0;
+    if (_reorderChildDirty)
+        std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+            if (a->_localZOrder != b->_localZOrder)
+                return a->_localZOrder < b->_localZOrder;
+            return a->_orderOfArrival < b->_orderOfArrival;
+        });
     _reorderChildDirty = false;
+    compactChildren();
 }
 
 const std::vector<Node*>& Node::getChildren() const
@@ -347,17 +419,47 @@ const std::vector<Node*>& Node::getChildren() const
 Node* Node::getChildByTag(int tag) const
 {
     for (Node* child : _children)
-        if (child->_tag == tag)
+        if (child && child->_tag == tag)
             return child;
     return nullptr;
 }
 
+// The first of the children so named in drawing order; no sorting needed.
 Node* Node::getChildByName(const std::string& name) const
 {
-    for (Node* child : getChildren())
-        if (child->_name == name)
-            return child;
-    return nullptr;
+    if (!_nameIndex && _children.size() > kNameIndexFrom)
+    {
+        _nameIndex = std::make_unique<NameIndex>();
+        for (Node* child : _children)
+            if (child)
+                _nameIndex->emplace(child->_name, child);
+    }
+    if (!_nameIndex)
+        return firstChildNamed(name);
+    Node* first = nullptr;
+    auto [begin, end] = _nameIndex->equal_range(name);
+    for (auto it = begin; it != end; ++it)
+    {
+        Node* child = it->second;
+        if (!first || child->_localZOrder < first->_localZOrder ||
+            (child->_localZOrder == first->_localZOrder && child->_orderOfArrival < first->_orderOfArrival))
+            first = child;
+    }
+    return first;
+}
+
+Node* Node::firstChildNamed(const std::string& name) const
+{
+    Node* first = nullptr;
+    for (Node* child : _children)
+    {
+        if (!child || child->_name != name)
+            continue;
+        if (!first || child->_localZOrder < first->_localZOrder ||
+            (child->_localZOrder == first->_localZOrder && child->_orderOfArrival < first->_orderOfArrival))
+            first = child;
+    }
+    return first;
 }
 
 Scene* Node::getScene() const
@@ -374,6 +476,7 @@ void Node::reorderChild(Node* child, int localZOrder)
     child->_orderOfArrival = g_globalOrderOfArrival++;
     child->_localZOrder = localZOrder;
     _reorderChildDirty = true;
+    treeChanged();
 }
 
 void Node::removeFromParent()
@@ -389,11 +492,8 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (!child)
-        return;
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end())
-        detachChild(child, static_cast<size_t>(it - _children.begin()), cleanup);
+    if (child && child->_parent == this)
+        detachChild(child, child->_childIndex, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -425,13 +525,25 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
         child->onExit();
     if (cleanup)
         child->cleanup();
-    // onExit may have changed the list.
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end())
+    // onExit may have changed the list (and the child's place in it).
+    if (child->_parent != this)
         return;
-    _children.erase(it);
+    index = child->_childIndex;
+    TD_ASSERT(index < _children.size() && _children[index] == child);
+    child->leaveNameIndex();
+    _children[index] = nullptr;
+    ++_childHoles;
+    while (!_children.empty() && _children.back() == nullptr)
+    {
+        _children.pop_back();
+        --_childHoles;
+    }
+    // Holes are closed by the next getChildren(), or here once they are the most of the list.
+    if (_childHoles > kNameIndexFrom && _childHoles * 2 > _children.size())
+        compactChildren();
     child->setParent(nullptr);
     child->release();
+    treeChanged();
 }
 
 // --- lifecycle --------------------------------------------------------------------------------------------
@@ -439,11 +551,12 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
 void Node::onEnter()
 {
     _running = true;
+    treeChanged();
     resume();
     // Copy: a child's onEnter may add or remove siblings.
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     for (auto& child : children)
-        if (child->_parent == this)
+        if (child && child->_parent == this)
             child->onEnter();
 }
 
@@ -451,7 +564,7 @@ void Node::onEnterTransitionDidFinish()
 {
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     for (auto& child : children)
-        if (child->_parent == this)
+        if (child && child->_parent == this)
             child->onEnterTransitionDidFinish();
 }
 
@@ -459,10 +572,11 @@ void Node::onExit()
 {
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     for (auto& child : children)
-        if (child->_parent == this)
+        if (child && child->_parent == this)
             child->onExit();
     pause();
     _running = false;
+    treeChanged();
 }
 
 void Node::cleanup()
@@ -470,21 +584,24 @@ void Node::cleanup()
     stopAllActions();
     unscheduleAllCallbacks();
     for (Node* child : std::vector<Node*>(_children))
-        child->cleanup();
+        if (child && child->_parent == this)
+            child->cleanup();
 }
 
 void Node::pause()
 {
     scheduler().pauseTarget(this);
     actionManager().pauseTarget(this);
-    eventDispatcher().pauseEventListenersForTarget(this);
+    if (!_listeners.empty())
+        eventDispatcher().pauseEventListenersForTarget(this);
 }
 
 void Node::resume()
 {
     scheduler().resumeTarget(this);
     actionManager().resumeTarget(this);
-    eventDispatcher().resumeEventListenersForTarget(this);
+    if (!_listeners.empty())
+        eventDispatcher().resumeEventListenersForTarget(this);
 }
 
 // --- actions ---------------------------------------------------------------------------------------------

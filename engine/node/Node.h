@@ -1,12 +1,16 @@
 #pragma once
 // The scene-graph node: transform, z order, colour and opacity, names and tags, children, lifecycle.
 // Drawing is not here: a backend walks the tree and draws each node by its kind (NodeVisitor).
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scheduler/SchedulerTarget.h"
 
 namespace engine
 {
@@ -16,9 +20,10 @@ class Scene;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
+class EventListener;
 class NodeVisitor;
 
-class Node : public Ref
+class Node : public Ref, public SchedulerTarget
 {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -87,7 +92,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     // Draw order across the whole scene; 0 keeps scene-graph order.
-    virtual void setGlobalZOrder(float z) { _globalZOrder = std::isnan(z) ? 0.f : z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
     // Arrival order among siblings of equal z; set by addChild and reorderChild.
     unsigned getOrderOfArrival() const { return _orderOfArrival; }
@@ -110,7 +115,7 @@ public:
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
 
     // --- names, tags, tree --------------------------------------------------------------------------
-    void setName(const std::string& name) { _name = name; }
+    void setName(const std::string& name);
     const std::string& getName() const { return _name; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
@@ -126,9 +131,9 @@ public:
     Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
-    // Children sorted by local z order, then order of arrival.
+    // Children sorted by local z order, then order of arrival. Do not hold the list across a removal.
     const std::vector<Node*>& getChildren() const;
-    size_t getChildrenCount() const { return _children.size(); }
+    size_t getChildrenCount() const { return _children.size() - _childHoles; }
     Node* getParent() const { return _parent; }
     // The scene this node is in, or null.
     Scene* getScene() const;
@@ -144,6 +149,9 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     // Sorts the children if a z order changed since the last sort.
     void sortAllChildren() const;
+    // Changes whenever a node anywhere is added, removed or reordered, or starts or stops running:
+    // what depends on the shape of the tree (the hearing order of listeners) is cached against it.
+    static uint64_t getTreeVersion() { return s_treeVersion; }
 
     // --- lifecycle ------------------------------------------------------------------------------------
     // Entering a running scene: the node, then its children, start running; paused work resumes.
@@ -199,6 +207,7 @@ protected:
     void setParent(Node* parent) { _parent = parent; }
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int z);
+    static void treeChanged() { ++s_treeVersion; }
     void markTransformDirty() { _transformDirty = true; }
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
@@ -228,6 +237,7 @@ protected:
     int _tag = INVALID_TAG;
     void* _userData = nullptr;
     Node* _parent = nullptr;
+    // May hold null where a child was removed, until the next getChildren(); never at the end.
     mutable std::vector<Node*> _children;
     mutable bool _reorderChildDirty = false;
     bool _running = false;
@@ -235,6 +245,27 @@ protected:
     mutable AffineTransform _transform;
     int _updatePriority = 0;
     bool _updateScheduled = false;
+
+private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+    using NameIndex = std::unordered_multimap<std::string, Node*>;
+
+    void compactChildren() const;
+    void leaveNameIndex();
+    void joinNameIndex();
+    Node* firstChildNamed(const std::string& name) const;
+
+    static inline uint64_t s_treeVersion = 0;
+    // This node's entry in the action manager, checked before use.
+    uint32_t _actionSlot = UINT32_MAX;
+    // Place in the parent's child list.
+    mutable uint32_t _childIndex = 0;
+    mutable uint32_t _childHoles = 0;
+    // Children by name, made for a parent of many children on its first lookup.
+    mutable std::unique_ptr<NameIndex> _nameIndex;
+    // The scene-graph listeners bound to this node, in registration order (kept by the dispatcher).
+    std::vector<EventListener*> _listeners;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/director/Shutdown.h"
 #include "engine/render/BuiltinShaders.h"
 
 namespace engine
@@ -12,8 +13,11 @@ static std::unique_ptr<GLProgramCache> g_programCache;
 
 GLProgramCache* GLProgramCache::getInstance()
 {
-    if (!g_programCache)
+    if (!g_programCache && !Shutdown::isClosed())
+    {
         g_programCache.reset(new GLProgramCache());
+        Shutdown::add(&g_programCache, resetInstance);
+    }
     return g_programCache.get();
 }
 

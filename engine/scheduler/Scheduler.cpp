@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Assert.h"
 
@@ -18,196 +19,319 @@ struct Scheduler::Timer
     bool started = false;  // the delay has passed
     bool removed = false;
     uint64_t sequence = 0;
+    uint32_t slot = kNone;
+    uint32_t prev = kNone;
+    uint32_t next = kNone;
 };
 
 struct Scheduler::Update
 {
     SchedulerFunc callback;
-    const void* target = nullptr;
     int priority = 0;
-    uint64_t sequence = 0;
     bool removed = false;
+    uint64_t sequence = 0;
+    uint32_t slot = kNone;
+    uint32_t prev = kNone;
+    uint32_t next = kNone;
 };
 
-struct Scheduler::TargetEntry
+struct Scheduler::Entry
 {
-    std::vector<std::unique_ptr<Timer>> timers;
-    Update* update = nullptr;
+    uint64_t id = 0;  // 0: free
     bool paused = false;
+    uint32_t update = kNone;
+    std::vector<uint32_t> timers;  // live ones, by index
 };
+
+// Takes a free item of the pool, or a new one.
+template <class Item>
+static uint32_t allocate(std::deque<Item>& pool, std::vector<uint32_t>& free)
+{
+    if (free.empty())
+    {
+        pool.emplace_back();
+        return static_cast<uint32_t>(pool.size() - 1);
+    }
+    uint32_t index = free.back();
+    free.pop_back();
+    pool[index] = Item();
+    return index;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetEntry& Scheduler::entry(const void* target)
+template <class Item>
+void Scheduler::link(std::deque<Item>& pool, List& list, uint32_t index)
 {
-    auto& slot = _targets[target];
-    if (!slot)
-        slot = std::make_unique<TargetEntry>();
-    return *slot;
+    Item& item = pool[index];
+    item.prev = list.tail;
+    item.next = kNone;
+    if (list.tail == kNone)
+        list.head = index;
+    else
+        pool[list.tail].next = index;
+    list.tail = index;
 }
 
-const Scheduler::TargetEntry* Scheduler::findEntry(const void* target) const
+template <class Item>
+void Scheduler::unlink(std::deque<Item>& pool, List& list, uint32_t index)
 {
-    auto it = _targets.find(target);
-    return it == _targets.end() ? nullptr : it->second.get();
+    Item& item = pool[index];
+    if (item.prev == kNone)
+        list.head = item.next;
+    else
+        pool[item.prev].next = item.next;
+    if (item.next == kNone)
+        list.tail = item.prev;
+    else
+        pool[item.next].prev = item.prev;
+    item.prev = item.next = kNone;
 }
 
-void Scheduler::schedule(const SchedulerFunc& callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key)
+// --- targets ---------------------------------------------------------------------------------------------
+
+uint32_t Scheduler::findSlot(const SchedulerTarget* target) const
+{
+    if (!target)
+        return kNone;
+    uint32_t slot = target->_schedulerSlot;
+    if (slot < _entries.size() && _entries[slot].id == target->_schedulerId)
+        return slot;
+    auto found = _slots.find(target->_schedulerId);
+    if (found == _slots.end())
+        return kNone;
+    target->_schedulerSlot = found->second;
+    return found->second;
+}
+
+uint32_t Scheduler::slotFor(const SchedulerTarget* target, bool paused)
+{
+    TD_ASSERT(target != nullptr);
+    uint32_t slot = findSlot(target);
+    if (slot != kNone)
+        return slot;
+    slot = allocate(_entries, _freeEntries);
+    Entry& entry = _entries[slot];
+    entry.id = target->_schedulerId;
+    entry.paused = paused;
+    _slots.emplace(entry.id, slot);
+    target->_schedulerSlot = slot;
+    return slot;
+}
+
+const Scheduler::Entry* Scheduler::findEntry(const SchedulerTarget* target) const
+{
+    uint32_t slot = findSlot(target);
+    return slot == kNone ? nullptr : &_entries[slot];
+}
+
+// A paused target keeps its entry so that later schedules start paused.
+void Scheduler::releaseIfUnused(uint32_t slot)
+{
+    Entry& entry = _entries[slot];
+    if (!entry.timers.empty() || entry.update != kNone || entry.paused)
+        return;
+    _slots.erase(entry.id);
+    entry = Entry();
+    _freeEntries.push_back(slot);
+}
+
+// --- timers ----------------------------------------------------------------------------------------------
+
+uint32_t Scheduler::liveTimer(const Entry& entry, const std::string& key) const
+{
+    for (uint32_t index : entry.timers)
+        if (_timers[index].key == key)
+            return index;
+    return kNone;
+}
+
+void Scheduler::schedule(const SchedulerFunc& callback, const SchedulerTarget* target, float interval,
+                         unsigned repeat, float delay, bool paused, const std::string& key)
 {
     TD_ASSERT(callback != nullptr);
-    TD_ASSERT(target != nullptr);
-    bool known = _targets.count(target) > 0;
-    TargetEntry& e = entry(target);
-    if (!known)
-        e.paused = paused;
-    for (auto& timer : e.timers)
+    uint32_t slot = slotFor(target, paused);
+    if (uint32_t known = liveTimer(_entries[slot], key); known != kNone)
     {
-        if (!timer->removed && timer->key == key)
-        {
-            // Rescheduling a key only changes its interval, as long as it is alive.
-            timer->interval = interval;
-            return;
-        }
+        // Rescheduling a key only changes its interval, as long as it is alive.
+        _timers[known].interval = interval;
+        return;
     }
-    auto timer = std::make_unique<Timer>();
-    timer->callback = callback;
-    timer->key = key;
-    timer->interval = std::max(0.f, interval);
-    timer->delay = std::max(0.f, delay);
-    timer->repeat = repeat;
-    timer->sequence = ++_sequence;
-    e.timers.push_back(std::move(timer));
+    uint32_t index = allocate(_timers, _freeTimers);
+    Timer& timer = _timers[index];
+    timer.callback = callback;
+    timer.key = key;
+    timer.interval = std::max(0.f, interval);
+    timer.delay = std::max(0.f, delay);
+    timer.repeat = repeat;
+    timer.sequence = ++_sequence;
+    timer.slot = slot;
+    link(_timers, _timerOrder, index);
+    _entries[slot].timers.push_back(index);
 }
 
-void Scheduler::schedule(const SchedulerFunc& callback, const void* target, float interval, bool paused,
+void Scheduler::schedule(const SchedulerFunc& callback, const SchedulerTarget* target, float interval, bool paused,
                          const std::string& key)
 {
     schedule(callback, target, interval, kRepeatForever, 0.f, paused, key);
 }
 
-void Scheduler::scheduleOnce(const SchedulerFunc& callback, const void* target, float delay,
+void Scheduler::scheduleOnce(const SchedulerFunc& callback, const SchedulerTarget* target, float delay,
                              const std::string& key)
 {
     schedule(callback, target, 0.f, 0, delay, false, key);
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target)
+// The timer leaves its target at once; it leaves the order (and its storage is reused) once no pass runs.
+void Scheduler::removeTimer(uint32_t index)
 {
-    auto it = _targets.find(target);
-    if (it == _targets.end())
+    Timer& timer = _timers[index];
+    if (timer.removed)
         return;
-    for (auto& timer : it->second->timers)
-        if (timer->key == key)
-            timer->removed = true;
-    if (!_updating)
-        purge();
+    timer.removed = true;
+    std::erase(_entries[timer.slot].timers, index);
+    if (_updating)
+    {
+        _removedTimers.push_back(index);
+        return;
+    }
+    unlink(_timers, _timerOrder, index);
+    timer = Timer();
+    _freeTimers.push_back(index);
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const
+void Scheduler::unschedule(const std::string& key, const SchedulerTarget* target)
 {
-    const TargetEntry* e = findEntry(target);
-    if (!e)
-        return false;
-    for (auto& timer : e->timers)
-        if (!timer->removed && timer->key == key)
-            return true;
-    return false;
+    uint32_t slot = findSlot(target);
+    if (slot == kNone)
+        return;
+    if (uint32_t index = liveTimer(_entries[slot], key); index != kNone)
+        removeTimer(index);
+    releaseIfUnused(slot);
 }
 
-void Scheduler::scheduleUpdate(const SchedulerFunc& callback, const void* target, int priority, bool paused)
+bool Scheduler::isScheduled(const std::string& key, const SchedulerTarget* target) const
+{
+    const Entry* entry = findEntry(target);
+    return entry && liveTimer(*entry, key) != kNone;
+}
+
+bool Scheduler::isScheduled(const std::string& key, uint64_t targetId) const
+{
+    auto found = _slots.find(targetId);
+    return found != _slots.end() && liveTimer(_entries[found->second], key) != kNone;
+}
+
+// --- per-frame updates -------------------------------------------------------------------------------------
+
+void Scheduler::scheduleUpdate(const SchedulerFunc& callback, const SchedulerTarget* target, int priority,
+                               bool paused)
 {
     TD_ASSERT(callback != nullptr);
-    TD_ASSERT(target != nullptr);
-    bool known = _targets.count(target) > 0;
-    TargetEntry& e = entry(target);
-    if (!known)
-        e.paused = paused;
-    if (e.update)
-        e.update->removed = true;
-    auto update = std::make_unique<Update>();
-    update->callback = callback;
-    update->target = target;
-    update->priority = priority;
-    update->sequence = ++_sequence;
-    e.update = update.get();
-    _updates.push_back(std::move(update));
-    std::stable_sort(_updates.begin(), _updates.end(),
-                     [](const auto& a, const auto& b) { return a->priority < b->priority; });
-    if (!_updating)
-        purge();
+    uint32_t slot = slotFor(target, paused);
+    if (_entries[slot].update != kNone)
+        removeUpdate(_entries[slot].update);
+    uint32_t index = allocate(_updates, _freeUpdates);
+    Update& update = _updates[index];
+    update.callback = callback;
+    update.priority = priority;
+    update.sequence = ++_sequence;
+    update.slot = slot;
+    link(_updates, _updateOrder[priority], index);
+    _entries[slot].update = index;
 }
 
-void Scheduler::unscheduleUpdate(const void* target)
+void Scheduler::removeUpdate(uint32_t index)
 {
-    auto it = _targets.find(target);
-    if (it == _targets.end() || !it->second->update)
+    Update& update = _updates[index];
+    if (update.removed)
         return;
-    it->second->update->removed = true;
-    it->second->update = nullptr;
-    if (!_updating)
-        purge();
-}
-
-bool Scheduler::isUpdateScheduled(const void* target) const
-{
-    const TargetEntry* e = findEntry(target);
-    return e && e->update;
-}
-
-void Scheduler::unscheduleAllForTarget(const void* target)
-{
-    auto it = _targets.find(target);
-    if (it == _targets.end())
+    update.removed = true;
+    _entries[update.slot].update = kNone;
+    if (_updating)
+    {
+        _removedUpdates.push_back(index);
         return;
-    for (auto& timer : it->second->timers)
-        timer->removed = true;
-    if (it->second->update)
-        it->second->update->removed = true;
-    it->second->update = nullptr;
-    it->second->paused = false;
-    if (!_updating)
-        purge();
+    }
+    auto list = _updateOrder.find(update.priority);
+    unlink(_updates, list->second, index);
+    if (list->second.head == kNone)
+        _updateOrder.erase(list);
+    update = Update();
+    _freeUpdates.push_back(index);
+}
+
+void Scheduler::unscheduleUpdate(const SchedulerTarget* target)
+{
+    uint32_t slot = findSlot(target);
+    if (slot == kNone || _entries[slot].update == kNone)
+        return;
+    removeUpdate(_entries[slot].update);
+    releaseIfUnused(slot);
+}
+
+bool Scheduler::isUpdateScheduled(const SchedulerTarget* target) const
+{
+    const Entry* entry = findEntry(target);
+    return entry && entry->update != kNone;
+}
+
+// --- whole targets -------------------------------------------------------------------------------------------
+
+void Scheduler::unscheduleAllForTarget(const SchedulerTarget* target)
+{
+    uint32_t slot = findSlot(target);
+    if (slot == kNone)
+        return;
+    while (!_entries[slot].timers.empty())
+        removeTimer(_entries[slot].timers.back());
+    if (_entries[slot].update != kNone)
+        removeUpdate(_entries[slot].update);
+    _entries[slot].paused = false;
+    releaseIfUnused(slot);
 }
 
 void Scheduler::unscheduleAll()
 {
-    for (auto& [target, e] : _targets)
+    for (uint32_t slot = 0; slot < _entries.size(); ++slot)
     {
-        for (auto& timer : e->timers)
-            timer->removed = true;
-        e->update = nullptr;
+        Entry& entry = _entries[slot];
+        if (entry.id == 0)
+            continue;
+        while (!entry.timers.empty())
+            removeTimer(entry.timers.back());
+        if (entry.update != kNone)
+            removeUpdate(entry.update);
+        releaseIfUnused(slot);
     }
-    for (auto& update : _updates)
-        update->removed = true;
-    if (!_updating)
-        purge();
 }
 
-void Scheduler::pauseTarget(const void* target)
+void Scheduler::pauseTarget(const SchedulerTarget* target)
 {
-    entry(target).paused = true;
+    _entries[slotFor(target, true)].paused = true;
 }
 
-void Scheduler::resumeTarget(const void* target)
+void Scheduler::resumeTarget(const SchedulerTarget* target)
 {
-    auto it = _targets.find(target);
-    if (it == _targets.end())
+    uint32_t slot = findSlot(target);
+    if (slot == kNone)
         return;
-    it->second->paused = false;
-    if (!_updating)
-        purge();
+    _entries[slot].paused = false;
+    releaseIfUnused(slot);
 }
 
-bool Scheduler::isTargetPaused(const void* target) const
+bool Scheduler::isTargetPaused(const SchedulerTarget* target) const
 {
-    const TargetEntry* e = findEntry(target);
-    return e && e->paused;
+    const Entry* entry = findEntry(target);
+    return entry && entry->paused;
 }
 
-void Scheduler::runTimer(Timer& timer, float dt)
+// --- the frame -----------------------------------------------------------------------------------------------
+
+void Scheduler::runTimer(uint32_t index, float dt)
 {
+    Timer& timer = _timers[index];
     timer.elapsed += dt;
     if (!timer.started)
     {
@@ -222,7 +346,7 @@ void Scheduler::runTimer(Timer& timer, float dt)
             return;
         if (timer.repeat == 0)
         {
-            timer.removed = true;
+            removeTimer(index);
             return;
         }
         if (timer.repeat != kRepeatForever)
@@ -235,7 +359,7 @@ void Scheduler::runTimer(Timer& timer, float dt)
         timer.elapsed = 0.f;
         timer.callback(dt);
         if (!timer.removed && timer.repeat != kRepeatForever && timer.repeat-- == 0)
-            timer.removed = true;
+            removeTimer(index);
         return;
     }
     while (timer.elapsed >= timer.interval && !timer.removed)
@@ -246,7 +370,7 @@ void Scheduler::runTimer(Timer& timer, float dt)
             return;
         if (timer.repeat == 0)
         {
-            timer.removed = true;
+            removeTimer(index);
             return;
         }
         if (timer.repeat != kRepeatForever)
@@ -258,56 +382,61 @@ void Scheduler::update(float dt)
 {
     dt *= _timeScale;
     ++_updating;
-    // Updates scheduled during this pass start next frame.
-    size_t count = _updates.size();
-    std::vector<Update*> updates;
-    updates.reserve(count);
-    for (auto& update : _updates)
-        updates.push_back(update.get());
-    for (Update* update : updates)
-    {
-        if (update->removed)
-            continue;
-        const TargetEntry* e = findEntry(update->target);
-        if (e && e->paused)
-            continue;
-        update->callback(dt);
-    }
-    // Timers in the order they were scheduled, target by target.
-    std::vector<std::pair<const void*, Timer*>> timers;
-    for (auto& [target, e] : _targets)
-        for (auto& timer : e->timers)
-            timers.emplace_back(target, timer.get());
-    std::sort(timers.begin(), timers.end(),
-              [](const auto& a, const auto& b) { return a.second->sequence < b.second->sequence; });
-    for (auto& [target, timer] : timers)
-    {
-        if (timer->removed)
-            continue;
-        const TargetEntry* e = findEntry(target);
-        if (!e || e->paused)
-            continue;
-        runTimer(*timer, dt);
-    }
+    // What is scheduled during this pass starts next frame.
+    uint64_t last = _sequence;
+    runUpdates(dt, last);
+    runTimers(dt, last);
     --_updating;
     if (!_updating)
-        purge();
+        freeRemoved();
 }
 
-void Scheduler::purge()
+void Scheduler::runUpdates(float dt, uint64_t last)
 {
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const auto& u) { return u->removed; }),
-                   _updates.end());
-    for (auto it = _targets.begin(); it != _targets.end();)
+    for (auto& [priority, list] : _updateOrder)
     {
-        auto& timers = it->second->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
-                     timers.end());
-        // A paused target keeps its entry so that later schedules start paused.
-        if (timers.empty() && !it->second->update && !it->second->paused)
-            it = _targets.erase(it);
-        else
-            ++it;
+        for (uint32_t index = list.head; index != kNone; index = _updates[index].next)
+        {
+            Update& update = _updates[index];
+            if (update.removed || update.sequence > last || _entries[update.slot].paused)
+                continue;
+            update.callback(dt);
+        }
+    }
+}
+
+void Scheduler::runTimers(float dt, uint64_t last)
+{
+    for (uint32_t index = _timerOrder.head; index != kNone; index = _timers[index].next)
+    {
+        Timer& timer = _timers[index];
+        if (timer.sequence > last)
+            break;
+        if (timer.removed || _entries[timer.slot].paused)
+            continue;
+        uint32_t slot = timer.slot;
+        runTimer(index, dt);
+        if (timer.removed)
+            releaseIfUnused(slot);
+    }
+}
+
+void Scheduler::freeRemoved()
+{
+    for (uint32_t index : std::exchange(_removedTimers, {}))
+    {
+        unlink(_timers, _timerOrder, index);
+        _timers[index] = Timer();
+        _freeTimers.push_back(index);
+    }
+    for (uint32_t index : std::exchange(_removedUpdates, {}))
+    {
+        auto list = _updateOrder.find(_updates[index].priority);
+        unlink(_updates, list->second, index);
+        if (list->second.head == kNone)
+            _updateOrder.erase(list);
+        _updates[index] = Update();
+        _freeUpdates.push_back(index);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/sprite/AnimationCache.h"
 
+#include "engine/director/Shutdown.h"
+
 #include <memory>
 
 namespace engine
@@ -9,8 +11,11 @@ static std::unique_ptr<AnimationCache> g_animationCache;
 
 AnimationCache* AnimationCache::getInstance()
 {
-    if (!g_animationCache)
+    if (!g_animationCache && !Shutdown::isClosed())
+    {
         g_animationCache.reset(new AnimationCache());
+        Shutdown::add(&g_animationCache, resetInstance);
+    }
     return g_animationCache.get();
 }
 

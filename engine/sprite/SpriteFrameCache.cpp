@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprite/SpriteSheetParser.h"
 #include "engine/texture/TextureCache.h"
@@ -15,8 +16,11 @@ static std::unique_ptr<SpriteFrameCache> g_sharedFrameCache;
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
-    if (!g_sharedFrameCache)
+    if (!g_sharedFrameCache && !Shutdown::isClosed())
+    {
         g_sharedFrameCache = std::make_unique<SpriteFrameCache>();
+        Shutdown::add(&g_sharedFrameCache, resetInstance);
+    }
     return g_sharedFrameCache.get();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/texture/ContentScale.h"
@@ -33,8 +34,11 @@ static TextureCache* g_textureCache = nullptr;
 
 TextureCache* TextureCache::getInstance()
 {
-    if (!g_textureCache)
+    if (!g_textureCache && !Shutdown::isClosed())
+    {
         g_textureCache = new TextureCache();
+        Shutdown::add(&g_textureCache, resetInstance);
+    }
     return g_textureCache;
 }
 

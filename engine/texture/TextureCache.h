@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/scheduler/SchedulerTarget.h"
 #include "engine/texture/Texture2D.h"
 
 namespace engine
@@ -18,7 +19,7 @@ namespace engine
 class Image;
 class TextureLoader;
 
-class TextureCache
+class TextureCache : public SchedulerTarget
 {
 public:
     // Receives the texture, or null when the file is missing or no image (logged).

@@ -3,9 +3,10 @@
 // seconds. The event stays alive until its pending plays and stops have run.
 #include <string>
 
+#include "engine/scheduler/SchedulerTarget.h"
 #include "ml/events/EventBase.h"
 
-class EventPlaySound : public EventBase
+class EventPlaySound : public EventBase, public engine::SchedulerTarget
 {
 public:
     TD_DECLARE_CREATE(EventPlaySound)

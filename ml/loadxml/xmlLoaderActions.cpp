@@ -177,9 +177,19 @@ Built text(const ActionDescription& description)
     return ActionText::create(v[0], v[1], true, description.argument(2), description.argument(3));
 }
 
+// A pass too short to tell from none repeats once per frame.
+bool tinyPass(const engine::FiniteTimeAction& inner)
+{
+    float pass = inner.getDuration();
+    return pass > 0.f && pass <= engine::ActionInterval::timeTolerance(pass);
+}
+
 Built repeatForever(const ActionDescription& description)
 {
     auto inner = nested<engine::FiniteTimeAction>(description, 0);
+    if (inner && tinyPass(*inner))
+        engine::log("load_action: [%s]: a pass of %g s is too short; it repeats once per frame",
+                    description.text().c_str(), inner->getDuration());
     return inner ? Built(engine::RepeatForever::create(inner)) : Built();
 }
 
@@ -188,6 +198,10 @@ Built repeat(const ActionDescription& description)
 {
     auto inner = nested<engine::FiniteTimeAction>(description, 0);
     const int times = description.integer(1);
+    if (inner && times >= 0 && static_cast<unsigned>(times) > engine::kMaxPassesPerStep &&
+        (inner->getDuration() <= 0.f || tinyPass(*inner)))
+        engine::log("load_action: [%s]: %d passes of an action of no duration; at most %u run in one frame",
+                    description.text().c_str(), times, engine::kMaxPassesPerStep);
     return inner && times >= 0 ? Built(engine::Repeat::create(inner, static_cast<unsigned>(times))) : Built();
 }
 

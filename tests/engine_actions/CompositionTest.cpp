@@ -253,3 +253,50 @@ TEST_F(CompositionTest, InstantsReachedInOneFrameRunInOrder)
     step(1, 1.f);
     EXPECT_EQ(calls.size(), 4u);
 }
+
+namespace
+{
+
+using RepeatLimitTest = td::test::ActionTest;
+
+// A counting pass: a wait of `pass` seconds, then one more call.
+FiniteTimeAction* countingPass(float pass, int& calls)
+{
+    return Sequence::create({DelayTime::create(pass), CallFunc::create([&calls] { ++calls; })});
+}
+
+TEST_F(RepeatLimitTest, ATinyPassRepeatsForeverOncePerFrame)
+{
+    int calls = 0;
+    addNode()->runAction(RepeatForever::create(countingPass(1e-7f, calls)));
+    step(3, 0.1f);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(RepeatLimitTest, ShortPassesRunAtMostTheBudgetInOneFrame)
+{
+    int calls = 0;
+    addNode()->runAction(RepeatForever::create(countingPass(1e-5f, calls)));
+    step(1, 1.f);
+    EXPECT_EQ(calls, static_cast<int>(kMaxPassesPerStep));
+}
+
+TEST_F(RepeatLimitTest, AHugeRepeatOfAnInstantActionRunsTheBudgetAndEnds)
+{
+    int calls = 0;
+    Node* node = addNode();
+    node->runAction(Repeat::create(CallFunc::create([&calls] { ++calls; }), 2147483647u));
+    step(1);
+    EXPECT_EQ(calls, static_cast<int>(kMaxPassesPerStep));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(RepeatLimitTest, FewInstantPassesStillAllRunInTheirFrame)
+{
+    int calls = 0;
+    addNode()->runAction(Repeat::create(CallFunc::create([&calls] { ++calls; }), 3));
+    step(1);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace

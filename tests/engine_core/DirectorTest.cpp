@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/node/Scene.h"
@@ -93,4 +95,48 @@ TEST_F(DirectorTest, AnEndAskedForBeforeTheRunEndsItAtOnce)
     EXPECT_EQ(director->getTotalFrames(), 0u);
     director->run(3, false);
     EXPECT_EQ(director->getTotalFrames(), 3u);
+}
+
+TEST_F(DirectorTest, RealTimeFramesStepTheClockTimeCapped)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> clock;  // the clock at each frame
+        std::vector<float> steps;   // the dt each frame hands out
+    };
+    const float first = static_cast<float>(1.0 / 60.0);
+    const Case cases[] = {
+        {"first frame steps one interval, then the clock", {5.0, 5.05, 5.1}, {first, 0.05f, 0.05f}},
+        {"a stall is capped", {1.0, 1.02, 3.0, 3.01}, {first, 0.02f, 0.1f, 0.01f}},
+        {"a clock that goes back steps nothing", {2.0, 1.5, 1.6}, {first, 0.f, 0.1f}},
+    };
+    for (const Case& c : cases)
+    {
+        Director* director = Director::getInstance();
+        size_t frame = 0;
+        director->setClock([&] { return c.clock[frame]; });
+        std::vector<float> steps;
+        for (frame = 0; frame < c.clock.size(); ++frame)
+        {
+            director->mainLoopRealTime();
+            steps.push_back(director->getDeltaTime());
+        }
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.name;
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_NEAR(steps[i], c.steps[i], 1e-6) << c.name << " frame " << i;
+        director->setClock(nullptr);
+    }
+}
+
+TEST_F(DirectorTest, TheCapIsASetting)
+{
+    Director* director = Director::getInstance();
+    double now = 0.0;
+    director->setClock([&] { return now; });
+    director->setMaxFrameTime(0.5);
+    director->mainLoopRealTime();
+    now = 2.0;
+    director->mainLoopRealTime();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.5f);
 }

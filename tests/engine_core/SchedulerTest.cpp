@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace
 {
-int target1, target2;  // any address serves as a target
+SchedulerTarget target1, target2;
 }
 
 TEST(Scheduler, TimerTimingTable)

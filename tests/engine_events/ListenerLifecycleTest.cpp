@@ -102,14 +102,19 @@ TEST_F(ListenerLifecycleTest, DestroyedNodeTakesItsListenersAlong)
 {
     bool destroyed = false;
     Node* node = MortalNode::create(&destroyed);
-    traceTouches(node, "node");
-    traceTouches(node, "again");
+    RefPtr<EventListener> first = traceTouches(node, "node");
+    RefPtr<EventListener> second = traceTouches(node, "again");
     EXPECT_EQ(dispatcher().getListenersForTarget(node).size(), 2u);
 
     AutoreleasePool::shared().clear();
     ASSERT_TRUE(destroyed);
     EXPECT_EQ(dispatcher().getListenerCount(), 0u);
-    EXPECT_TRUE(dispatcher().getListenersForTarget(node).empty());
+    // The node is gone, so it is asked through its former listeners.
+    for (const auto& listener : {first, second})
+    {
+        EXPECT_FALSE(listener->isRegistered());
+        EXPECT_EQ(listener->getAssociatedNode(), nullptr);
+    }
 }
 
 TEST_F(ListenerLifecycleTest, ListenerAddedInACallbackHearsFromTheNextEvent)

@@ -29,7 +29,7 @@ protected:
     // Runs `request` from inside a frame (a scheduled callback), then lets the loader finish.
     void requestInFrame(std::function<void()> request)
     {
-        static int key = 0;
+        static const engine::SchedulerTarget key;
         engine::Director::getInstance()->getScheduler()->scheduleOnce([request](float) { request(); }, &key,
                                                                       0.f, "request");
         step(1);

@@ -394,3 +394,33 @@ TEST_F(LoadActionTest, MissingFileBuildsNothing)
 }
 
 }  // namespace
+
+struct RunawayCase
+{
+    const char* text;
+    const char* logged;
+};
+
+class RunawayRepeatTest : public LoadActionTest, public ::testing::WithParamInterface<RunawayCase>
+{
+};
+
+// Numbers in an action text cannot stall a frame: the repeat runs a bounded number of passes and the
+// text is named in the log.
+TEST_P(RunawayRepeatTest, IsLoggedAndStepsInBoundedTime)
+{
+    td::test::LogCapture log;
+    IntrusivePtr<Action> action = xmlLoader::load_action(GetParam().text);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(log.contains(std::string("[") + GetParam().text + "]: ")) << GetParam().text;
+    EXPECT_TRUE(log.contains(GetParam().logged)) << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
+    auto node = addSprite();
+    node->runAction(action);
+    step(3, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunawayRepeatTest,
+    ::testing::Values(RunawayCase{"RepeatForever[DelayTime[0.0000001]]", "too short; it repeats once per frame"},
+                      RunawayCase{"Repeat[Show[],2147483647]", "at most 1000 run in one frame"},
+                      RunawayCase{"Repeat[DelayTime[0.0000001],2147483647]", "at most 1000 run in one frame"}));

@@ -267,7 +267,7 @@ TEST_F(ScoreByTimeTest, GoingToTheBackgroundSavesTheStampAndComingBackCountsTheT
 TEST_F(ScoreByTimeTest, DestructionWritesTheStamp)
 {
     fuelFile(10, 60);
-    const void* timer = &fuelTimer();
+    uint64_t timer = fuelTimer().getSchedulerId();
     ASSERT_TRUE(engine::Director::getInstance()->getScheduler()->isScheduled("scorebytime", timer));
     advanceClock(42);
     Singlton<ScoreByTime>::reset();
