@@ -19,8 +19,8 @@ void TargetChooser::refresh(const GameBoard& board, const Units& units)
     rebuild(board, units);
     for (size_t i = 0; i < units.size(); ++i)
     {
-        if (i + 8 < units.size())
-            units[i + 8]->prefetch();
+        if (i + Unit::kPrefetchDistance < units.size())
+            units[i + Unit::kPrefetchDistance]->prefetch();
         IntrusivePtr<Unit> shooter = units[i];
         choose(board, units, shooter);
     }
@@ -32,8 +32,8 @@ void TargetChooser::rebuild(const GameBoard& board, const Units& units)
     _others.clear();
     for (size_t i = 0; i < units.size(); ++i)
     {
-        if (i + 8 < units.size())
-            units[i + 8]->prefetch();
+        if (i + Unit::kPrefetchDistance < units.size())
+            units[i + Unit::kPrefetchDistance]->prefetch();
         const Unit* unit = units[i];
         switch (unit->getType())
         {

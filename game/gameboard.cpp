@@ -333,11 +333,11 @@ void GameBoard::updateDyingUnits(float dt)
 void GameBoard::prefetchForUpdate(size_t i) const
 {
     const size_t size = _units.size();
-    if (i + 8 < size)
-        _units[i + 8]->prefetch();
-    if (i + 4 < size)
+    if (i + Unit::kPrefetchDistance < size)
+        _units[i + Unit::kPrefetchDistance]->prefetch();
+    if (i + Unit::kPrefetchDistance / 2 < size)
     {
-        const Mover& mover = _units[i + 4]->getMover();
+        const Mover& mover = _units[i + Unit::kPrefetchDistance / 2]->getMover();
         const std::vector<engine::Point>& route = mover.getRoute();
         if (mover.getRouteCurrentSegment() < route.size())
             __builtin_prefetch(&route[mover.getRouteCurrentSegment()]);
@@ -403,8 +403,8 @@ void GameBoard::dispatchDeathUnits()
     Units exited;
     for (size_t i = 0; i < _units.size(); ++i)
     {
-        if (i + 8 < _units.size())
-            _units[i + 8]->prefetch();
+        if (i + Unit::kPrefetchDistance < _units.size())
+            _units[i + Unit::kPrefetchDistance]->prefetch();
         const IntrusivePtr<Unit>& unit = _units[i];
         if (isDeathUnit(unit))
             killed.push_back(unit);

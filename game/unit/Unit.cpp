@@ -45,12 +45,10 @@ void Unit::prefetch() const
     __builtin_prefetch(&getPosition());
     prefetchMachine();
     __builtin_prefetch(&_gameBoard);
+    __builtin_prefetch(reinterpret_cast<const char*>(&_gameBoard) + 64);
     __builtin_prefetch(&_effect.negative);
     __builtin_prefetch(&_mover);
     __builtin_prefetch(reinterpret_cast<const char*>(&_mover) + 64);
-    __builtin_prefetch(&_targets);
-    __builtin_prefetch(&_currentHealth);
-    __builtin_prefetch(&_type);
 }
 
 void Unit::resetIdCounter()

@@ -204,6 +204,8 @@ public:
     // Asks the caches for the parts of the unit that every frame reads (the board walks thousands of
     // units a frame and calls this a few units ahead).
     void prefetch() const;
+    // How many units ahead a walk over the units asks for them.
+    static constexpr size_t kPrefetchDistance = 8;
 
     // The first unit made afterwards gets the id 1 (tests only).
     static void resetIdCounter();
@@ -231,49 +233,50 @@ private:
     void takeOverFiringCycle(Unit* predecessor);
     void startMoveSound();
 
-    HealthObserver _healthObserver;
+    // What the board reads of every unit every frame comes first, together in a few cache lines.
     GameBoard* _gameBoard = nullptr;
-    mlEffect _effect;
-    Extra _extra;
-    Mover _mover;
+    UnitType _type = UnitType::creep;
+    unsigned _unitLayer = kUnitLayerEarth;
+    unsigned _allowTargets = kUnitLayerAny;
+    unsigned _maxTargets = 1;
+    float _currentHealth = 1;
+    float _health = 1;
+    float _defaultHealth = 1;
+    float _rate = 1;
+    float _radius = 0;
+    float _shieldRate = 1;
+    float _rageRate = 1;
     int _direction = -1;
+    int _additionalZOrder = 0;
+    bool _moveFinished = false;
+    bool _isComputeDamage = true;
     bool _turnonattack = true;
+    bool _damageBySector = false;
+    bool _isShowHealthIndicator = true;
     Targets _targets;
+    std::vector<IntrusivePtr<UnitSkill>> _skills;
+    mlEffect _effect;
+    Mover _mover;
     IntrusivePtr<Unit> _currentDamager;
     IntrusivePtr<IndicatorNode> _healthIndicator;
-    std::vector<IntrusivePtr<UnitSkill>> _skills;
-    float _currentHealth = 1;
+    HealthObserver _healthObserver;
+    Extra _extra;
     int _moveSoundId = -1;
     std::string _bulletName;
     std::map<float, BulletParams> _bulletParams;
-    float _rate = 1;
     std::string _effectOnShoot;
     unsigned _level = 1;
     unsigned _maxLevel = 1;
     unsigned _maxLevelForLevel = static_cast<unsigned>(-1);
     unsigned _cost = 0;
-    float _radius = 0;
     BodyType _bodyType = BodyType::equipment;
-    float _defaultHealth = 1;
-    float _health = 1;
-    bool _isShowHealthIndicator = true;
-    bool _moveFinished = false;
-    bool _damageBySector = false;
     float _damageBySectorAngle = 0;
-    unsigned _unitLayer = kUnitLayerEarth;
-    unsigned _allowTargets = kUnitLayerAny;
-    unsigned _maxTargets = 1;
-    UnitType _type = UnitType::creep;
     std::string _soundMove;
     int _lifeCost = 0;
     float _exp = 0;
-    int _additionalZOrder = 0;
-    float _shieldRate = 1;
-    float _rageRate = 1;
     int _id;
     RouteSubType _routeSubType = RouteSubType::random;
     int _routeIndex = 0;
-    bool _isComputeDamage = true;
     std::string _file;
     bool _contentError = false;
 };
