@@ -219,5 +219,19 @@ TEST_F(SkillUnitsTest, ParatroopersLandOnACircleNearTheRoadAndLeaveAfterTheirLif
     EXPECT_EQ(lives(), 10);
 }
 
+TEST_F(SkillUnitsTest, ABonusItemIsDroppedOnlyNearARoad)
+{
+    writeUnit("crate", R"(unittype="other" health="5")", creepMachine("", "stop"));
+
+    EXPECT_EQ(board().createBonusItem(engine::Point(500, 300), "crate"), nullptr);
+    Unit* crate = board().createBonusItem(engine::Point(500, 530), "crate");
+
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->getPosition(), engine::Point(500, 530));
+    EXPECT_EQ(crate->getMover().getPosition(), engine::Point(500, 530));
+    ASSERT_EQ(board().getUnits().size(), 1u);
+    EXPECT_EQ(board().getUnits().front().ptr(), crate);
+}
+
 }  // namespace
 }  // namespace td::test
