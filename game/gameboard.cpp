@@ -9,9 +9,9 @@
 #include "game/BoardHash.h"
 #include "game/BoardLayer.h"
 #include "game/BoardReports.h"
-#include "game/EllipseRange.h"
 #include "game/RouteChoice.h"
 #include "game/RoutesReader.h"
+#include "game/TargetRules.h"
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/Bullet.h"
@@ -37,8 +37,6 @@ namespace
 
 // The z order of units on the layer.
 const int kUnitZ = 20;
-const float kTargetCell = 64;
-const float kMapMargin = 30;
 
 void playSound(const std::string& name)
 {
@@ -1029,61 +1027,33 @@ void GameBoard::refreshTargetsForTowers()
 
 bool GameBoard::checkAvailableTarget(const Unit* target, const Unit* shooter) const
 {
-    return target && shooter && target != shooter && target->getCurrentHealth() > 0 &&
-           !target->isState(MachineUnit::state_enter) && checkTargetByUnitLayer(target, shooter) &&
-           checkTargetByArea(target) && checkTargetByUnitType(target, shooter) &&
-           checkTargetByRadius(target, shooter->getPosition(), shooter->getRadius()) &&
-           shooter->checkTargetByRadius(target);
+    return TargetRules::available(target, shooter, _boardSize);
 }
 
 bool GameBoard::checkTargetByUnitLayer(const Unit* target, const Unit* shooter) const
 {
-    return (target->getUnitLayer() & shooter->getAllowTargets()) != 0;
+    return TargetRules::byLayer(*target, *shooter);
 }
 
 bool GameBoard::checkTargetByArea(const Unit* target) const
 {
-    const engine::Point& p = target->getPosition();
-    return kMapMargin < p.x && p.x < _boardSize.width - kMapMargin && kMapMargin < p.y &&
-           p.y < _boardSize.height - kMapMargin;
+    return TargetRules::byArea(*target, _boardSize);
 }
 
 bool GameBoard::checkTargetByUnitType(const Unit* target, const Unit* shooter) const
 {
-    const UnitType type = target->getType();
-    switch (shooter->getType())
-    {
-        case UnitType::creep:
-            return type == UnitType::desant || type == UnitType::hero;
-        case UnitType::other:
-            return type == UnitType::other;
-        default:
-            break;
-    }
-    return type == UnitType::creep;
+    return TargetRules::byKind(*target, *shooter);
 }
 
 bool GameBoard::checkTargetByRadius(const Unit* target, const engine::Point& centre, float radius) const
 {
     TD_ASSERT(target);
-    return checkRadiusByEllipse(centre, target->getPosition(), radius);
+    return TargetRules::byRange(*target, centre, radius);
 }
 
 bool GameBoard::checkTargetBySector(const Unit* target, const Unit* shooter) const
 {
-    if (!shooter->getDamageBySector())
-        return true;
-    float a = static_cast<float>(shooter->getDirection());
-    float b = getDirectionByVector(target->getPosition() - shooter->getPosition());
-    while (a < 0)
-        a += 360;
-    while (b < 0)
-        b += 360;
-    // Directions meet again at 360: 350 and 5 are 15 apart.
-    float difference = std::fabs(a - b);
-    difference = std::fmod(difference, 360.f);
-    difference = std::min(difference, 360 - difference);
-    return difference <= shooter->getDamageBySectorAngle();
+    return TargetRules::bySector(*target, *shooter);
 }
 
 void GameBoard::getTargetsByRadius(Units& out, const engine::Point& centre, float radius) const
