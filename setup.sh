@@ -6,7 +6,7 @@ packages=(
   libpugixml-dev rapidjson-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libgtest-dev googletest libgmock-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core fonts-comfortaa sox lame
+  librsvg2-bin pngquant fonts-dejavu-core fonts-comfortaa sox lame
 )
 missing=()
 for p in "${packages[@]}"; do
