@@ -45,10 +45,10 @@ TEST_F(ScriptedBattleTest, TheProvingGroundIsPlayedToItsEndByTheRules)
     const int startLives = lives();
     ASSERT_EQ(startMoney, 420);
     ASSERT_EQ(startLives, 20);
-    ASSERT_EQ(layer().getTowerPlaces().size(), 7u);
+    ASSERT_EQ(layer().getTowerPlaces().size(), 12u);
     const std::vector<std::pair<std::string, engine::Point>> build = {
-        {"machinegun", {230, 380}}, {"cannon", {420, 420}}, {"tesla", {560, 330}},
-        {"machinegun", {330, 260}}, {"cannon", {560, 190}},
+        {"machinegun", {390, 240}}, {"cannon", {570, 260}},   {"tesla", {880, 340}},
+        {"machinegun", {1000, 540}}, {"cannon", {700, 560}},
     };
     std::vector<Unit*> towers;
     for (const auto& [name, point] : build)
@@ -58,11 +58,11 @@ TEST_F(ScriptedBattleTest, TheProvingGroundIsPlayedToItsEndByTheRules)
         towers.push_back(tower);
     }
     EXPECT_EQ(money(), 0);
-    EXPECT_EQ(board().createTower("machinegun", engine::Point(820, 520), true), nullptr);
+    EXPECT_EQ(board().createTower("machinegun", engine::Point(310, 80), true), nullptr);
 
     // Two creeps more than the waves bring, made as the wave generator makes them.
     board().createCreep("scout", RouteSubType::left, 0, 5, 1);
-    board().createCreep("plane", RouteSubType::random, 1, 5, 1);
+    board().createCreep("plane", RouteSubType::random, 2, 5, 1);
     for (int second = 0; second < 600 && !board().isFinished(); ++second)
         for (int frame = 0; frame < 60; ++frame)
         {
