@@ -1,7 +1,9 @@
-// What the launch hands the player record: audio settings, the record's booleans, the fuel clock.
+// What the launch hands the player record: audio settings, the full-screen setting, the fuel clock.
 #include <pugixml.hpp>
 
-#include "app/LaunchSeams.h"
+#include "app/AppDelegate.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "ml/Audio/AudioEngine.h"
 #include "support/ScoreByTime.h"
 #include "support/ScoreCounter.h"
@@ -14,7 +16,7 @@ namespace td::test
 namespace
 {
 
-class LaunchSeamsTest : public RecordTest
+class LaunchRecordTest : public RecordTest
 {
 protected:
     void TearDown() override
@@ -32,19 +34,23 @@ protected:
     }
 };
 
-TEST_F(LaunchSeamsTest, AudioSettingsDefaultAndAreSavedInTheRecord)
+TEST_F(LaunchRecordTest, AudioSettingsDefaultAndAreSavedInTheRecord)
 {
     Singlton<AudioEngine>::reset();
-    seams::wireAudioToRecord();
+    AppDelegate().wireAudioToRecord();
     AudioEngine& audio = AudioEngine::shared();
     EXPECT_TRUE(audio.isSoundEnabled());
     EXPECT_TRUE(audio.isMusicEnabled());
     EXPECT_FLOAT_EQ(audio.getSoundVolume(), 1.f);
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.3f);
+    const size_t saves = UserData::shared().getSaveCount();
     audio.soundEnabled(false);
     audio.musicEnabled(false);
     audio.setSoundVolume(0.25f);
     audio.setMusicVolume(0.5f);
+    // The four changes of one frame are saved once, at its end.
+    step();
+    EXPECT_EQ(UserData::shared().getSaveCount(), saves + 1);
     EXPECT_EQ(saved("sound_enabled"), "no");
     EXPECT_EQ(saved("music_enabled"), "no");
     EXPECT_EQ(saved("sound_volume"), "0.25");
@@ -54,22 +60,32 @@ TEST_F(LaunchSeamsTest, AudioSettingsDefaultAndAreSavedInTheRecord)
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.5f);
 }
 
-TEST_F(LaunchSeamsTest, RecordBooleansKeepTheirDefaultUntilWritten)
+TEST_F(LaunchRecordTest, TheWindowTakesTheFullScreenSettingOfTheRecordWhenThereIsOne)
 {
-    EXPECT_TRUE(seams::recordBool("fullscreen", true));
+    g_isFullscreenMode = true;
+    createWindow();
+    EXPECT_TRUE(g_isFullscreenMode) << "no setting: the default stays";
+    engine::Director::getInstance()->setView(nullptr);
     UserData::shared().write("fullscreen", false);
-    EXPECT_FALSE(seams::recordBool("fullscreen", true));
+    createWindow();
+    EXPECT_FALSE(g_isFullscreenMode);
+    g_isFullscreenMode = false;
 }
 
-TEST_F(LaunchSeamsTest, BackgroundSavesTheFuelStampAndForegroundCountsTheTimeAway)
+TEST_F(LaunchRecordTest, BackgroundSavesTheFuelStampAndForegroundCountsTheTimeAway)
 {
     writeResource("ini/fuel.xml", R"(<fuel><max value="10"/><delay value="60"/></fuel>)");
-    seams::createServiceSingletons();
+    AppDelegate app;
+    app.createServiceSingletons();
     ScoreCounter::shared().setMoney(kMoneyFuel, 2, true);
-    seams::saveTime();
+    UserData::shared().write("bought", 1);
+    UserData::shared().requestSave();
+    app.applicationDidEnterBackground();
     EXPECT_FALSE(saved("score_timer").empty());
+    EXPECT_EQ(saved("bought"), "1") << "a waiting save goes with it";
+    EXPECT_FALSE(UserData::shared().isSavePending());
     advanceClock(150);
-    seams::checkTime();
+    app.applicationWillEnterForeground();
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), 4);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuelCountdown), 30);
 }
