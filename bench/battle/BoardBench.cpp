@@ -1,19 +1,21 @@
 // bench_board: the time of one step of a board with N creeps walking a long road and 100 towers firing
-// bullets at them, for N = 250 ... 4000; afterwards the ratio t(2N) / t(N) of each doubling. The goal on
-// the development machine is at most 1 ms a step at 1000 creeps and a ratio of at most 2.2.
+// bullets at them, for N = 250 ... 4000, beside its floor: the same battle on plain structs
+// (PlainBattle). Afterwards the ratios to the floor and t(2N) / t(N) of each doubling. The goals on the
+// development machine: at most 1 ms a step at 1000 creeps, and a ratio of at most 2.2 for each doubling.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "bench/battle/PlainBattle.h"
+#include "bench/support/RatioReport.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -39,18 +41,51 @@ void writeFile(const std::filesystem::path& path, const std::string& content)
 }
 
 // A road that snakes over the whole map, long enough that no creep reaches its end during a run.
-std::string road()
+std::vector<engine::Point> road()
 {
-    std::string points;
+    std::vector<engine::Point> points;
     for (int row = 0; row < 40; ++row)
     {
-        const int y = 60 + row * (kMapHeight - 120) / 40;
-        const int from = row % 2 ? kMapWidth - 60 : 60;
-        const int to = row % 2 ? 60 : kMapWidth - 60;
-        points += "<point x=\"" + std::to_string(from) + "\" y=\"" + std::to_string(y) + "\"/>";
-        points += "<point x=\"" + std::to_string(to) + "\" y=\"" + std::to_string(y) + "\"/>";
+        const float y = static_cast<float>(60 + row * (kMapHeight - 120) / 40);
+        const float from = row % 2 ? kMapWidth - 60 : 60;
+        const float to = row % 2 ? 60 : kMapWidth - 60;
+        points.emplace_back(from, y);
+        points.emplace_back(to, y);
     }
     return points;
+}
+
+std::string roadXml()
+{
+    std::string xml;
+    for (const engine::Point& p : road())
+        xml += "<point x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) + "\"/>";
+    return xml;
+}
+
+// The towers stand beside random stretches of the road.
+std::vector<engine::Point> towerPositions()
+{
+    const std::vector<engine::Point> points = road();
+    engine::Random48 random(5);
+    std::vector<engine::Point> towers;
+    for (int i = 0; i < kTowers; ++i)
+    {
+        const size_t segment = static_cast<size_t>(random.next31()) % (points.size() - 1);
+        const engine::Point along = points[segment] + (points[segment + 1] - points[segment]) *
+                                                          static_cast<float>(random.nextDouble());
+        towers.push_back(along + engine::Point(0, 25));
+    }
+    return towers;
+}
+
+// The creeps start spread along the first half of the road: the point each starts at.
+std::vector<size_t> creepSegments(int creeps)
+{
+    std::vector<size_t> segments;
+    for (int i = 0; i < creeps; ++i)
+        segments.push_back(static_cast<size_t>(i) * (road().size() / 2) / static_cast<size_t>(creeps));
+    return segments;
 }
 
 const char* const kTowerMachine =
@@ -79,7 +114,7 @@ void writeContent(const std::filesystem::path& root)
     writeFile(root / "ini/maps/map0.xml",
               "<map bg=\"images/maps/stress.png\"><normal startscore=\"0\" healths=\"1000000\"/><routes>"
               "<route name=\"0\" type=\"earth\"><main>" +
-                  road() + "</main></route></routes><towerplaces/><waves/></map>");
+                  roadXml() + "</main></route></routes><towerplaces/><waves/></map>");
     writeFile(root / "ini/units/shell.xml",
               "<unit velocity=\"500\" radius=\"12\" maxtargets=\"0\" turnonattack=\"no\">"
               "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
@@ -108,23 +143,17 @@ public:
         _layer = std::make_unique<HeadlessBoardLayer>(board);
         _layer->setWaveIcons(false);
         board->loadLevel(0, GameMode::normal);
-        const std::vector<engine::Point>& road = board->getCreepsRoutes().front().main;
-        engine::Random48 random(5);
-        for (int i = 0; i < kTowers; ++i)
+        const std::vector<engine::Point>& points = board->getCreepsRoutes().front().main;
+        for (const engine::Point& position : towerPositions())
         {
-            // Beside a random stretch of the road.
-            const size_t segment = static_cast<size_t>(random.next31()) % (road.size() - 1);
-            const engine::Point along =
-                road[segment] + (road[segment + 1] - road[segment]) * static_cast<float>(random.nextDouble());
             IntrusivePtr<Unit> tower = board->buildTower("gun", 1, nullptr);
-            tower->placeAt(along + engine::Point(0, 25));
+            tower->placeAt(position);
             board->addUnit(tower);
         }
-        for (int i = 0; i < creeps; ++i)
+        for (size_t segment : creepSegments(creeps))
         {
-            // Spread along the first half of the road.
-            const size_t segment = static_cast<size_t>(i) * (road.size() / 2) / static_cast<size_t>(creeps);
-            std::vector<engine::Point> rest(road.begin() + static_cast<std::ptrdiff_t>(segment), road.end());
+            std::vector<engine::Point> rest(points.begin() + static_cast<std::ptrdiff_t>(segment),
+                                            points.end());
             board->createCreep("walker", rest, rest.front());
         }
         // Into the steady state: creeps walking, towers firing, bullets in the air.
@@ -144,53 +173,25 @@ void BM_BoardStep(benchmark::State& state)
         stress.board().step(GameBoard::kStep);
     state.counters["units"] = static_cast<double>(stress.board().getUnits().size());
 }
-BENCHMARK(BM_BoardStep)
+BENCHMARK(BM_BoardStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardStepFloor(benchmark::State& state)
+{
+    PlainBattle battle(road(), towerPositions(), creepSegments(static_cast<int>(state.range(0))),
+                       engine::Size(kMapWidth, kMapHeight), 0.75f);
+    for (int i = 0; i < 120; ++i)
+        battle.step(GameBoard::kStep);
+    for (auto _ : state)
+        battle.step(GameBoard::kStep);
+    state.counters["bullets"] = static_cast<double>(battle.bullets());
+}
+BENCHMARK(BM_BoardStepFloor)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(3);
-
-// Prints the runs as usual, then the fastest repetition of each size and the ratios of each doubling of
-// the creeps (the fastest is the one least disturbed by other work on the machine).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const int creeps = std::atoi(run.run_name.args.c_str());
-            const double micros = run.GetAdjustedRealTime();
-            auto found = _perStep.find(creeps);
-            if (found == _perStep.end() || micros < found->second)
-                _perStep[creeps] = micros;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nOne board step (%d towers), microseconds, and t(2N)/t(N):\n", kTowers);
-        double previous = 0;
-        for (const auto& [creeps, micros] : _perStep)
-        {
-            std::printf("  N = %5d  %9.1f us", creeps, micros);
-            if (previous > 0)
-                std::printf("   ratio %.2f", micros / previous);
-            std::printf("\n");
-            previous = micros;
-        }
-    }
-
-private:
-    std::map<int, double> _perStep;
-};
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -207,10 +208,23 @@ int main(int argc, char** argv)
     engine::Director::getInstance()->setView(std::move(view));
     resetIsometricValue();
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int result = td::bench::runWithRatios(
+        argc, argv,
+        {
+            {"1,000 creeps: board step / plain floor", "BM_BoardStep/1000", "BM_BoardStepFloor/1000", 0},
+            {"4,000 creeps: board step / plain floor", "BM_BoardStep/4000", "BM_BoardStepFloor/4000", 0},
+            {"creeps 250 -> 500: t(2N) / t(N)", "BM_BoardStep/500", "BM_BoardStep/250", 2.2},
+            {"creeps 500 -> 1,000: t(2N) / t(N)", "BM_BoardStep/1000", "BM_BoardStep/500", 2.2},
+            {"creeps 1,000 -> 2,000: t(2N) / t(N)", "BM_BoardStep/2000", "BM_BoardStep/1000", 2.2},
+            {"creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStep/4000", "BM_BoardStep/2000", 2.2},
+            {"floor, creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStepFloor/4000", "BM_BoardStepFloor/2000", 0},
+        },
+        [](const td::bench::RatioReport& report)
+        {
+            const double micros = report.nanoseconds("BM_BoardStep/1000") / 1e3;
+            std::printf("\none board step at 1,000 creeps and %d towers: %.1f us (goal <= 1000 us: %s)\n",
+                        kTowers, micros, micros <= 1000 ? "met" : "MISSED");
+        });
     std::filesystem::remove_all(root);
-    return 0;
+    return result;
 }
