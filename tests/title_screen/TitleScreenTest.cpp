@@ -110,8 +110,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
         pressBack();
         step(kSettle);
     }
-    // Three title buttons, the two close buttons, yes and no, and the three level rows.
-    EXPECT_EQ(buttons.size(), 10u);
+    // Three title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
+    EXPECT_EQ(buttons.size(), 7u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
     for (mlMenuItem* button : buttons)
     {
         SCOPED_TRACE(button->getName());
@@ -390,7 +390,7 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
-    ASSERT_EQ(list->getItemsCount(), 3u);
+    ASSERT_EQ(list->getItemsCount(), 4u);
     engine::SpriteFrame* full = ImageManager::shared().spriteFrame("interface::star_full.png");
     engine::SpriteFrame* empty = ImageManager::shared().spriteFrame("interface::star_empty.png");
     ASSERT_TRUE(full && empty);

@@ -3,8 +3,8 @@
 
 namespace duel
 {
-// The real monotonic clock.
-class SteadyClock : public Clock
+// Milliseconds since 1970: the same time base in every server process, and across restarts.
+class WallClock : public Clock
 {
 public:
     int64_t nowMs() const override;
