@@ -195,7 +195,12 @@ AffineTransform Node::getNodeToWorldTransform() const
 
 AffineTransform Node::getWorldToNodeTransform() const
 {
-    return getNodeToWorldTransform().inverted();
+    if (_worldToNodeVersion != s_transformVersion)
+    {
+        _worldToNode = getNodeToWorldTransform().inverted();
+        _worldToNodeVersion = s_transformVersion;
+    }
+    return _worldToNode;
 }
 
 Rect Node::getBoundingBox() const
