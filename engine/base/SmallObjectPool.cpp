@@ -13,6 +13,7 @@
 namespace engine
 {
 
+#ifndef TD_POOL_BYPASS
 namespace
 {
 
@@ -65,6 +66,7 @@ void* carve(SizeClass& sizeClass, size_t bytes)
 }
 
 }  // namespace
+#endif
 
 void* SmallObjectPool::allocate(size_t size)
 {
