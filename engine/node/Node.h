@@ -81,8 +81,12 @@ public:
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const;
-    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    // Inline: hit tests ask for it on every touch, and it is usually still valid.
+    AffineTransform getWorldToNodeTransform() const
+    {
+        return _worldToNodeVersion == s_transformVersion ? _worldToNode : freshWorldToNodeTransform();
+    }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Relative to the anchor point instead of the origin.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
@@ -262,6 +266,7 @@ private:
     using NameIndex = std::unordered_multimap<std::string, Node*>;
 
     void compactChildren() const;
+    AffineTransform freshWorldToNodeTransform() const;
     void leaveNameIndex();
     void joinNameIndex();
     Node* firstChildNamed(const std::string& name) const;
