@@ -34,6 +34,10 @@ public:
 
     void configurePath();
     void applyConfigurations();
+    // The score-by-time, level and achievement singletons, in that order.
+    void createServiceSingletons();
+    // Hands the audio service the callbacks that keep its settings in the player record.
+    void wireAudioToRecord();
     void loadXmlValues();
     void linkPlugins();
 

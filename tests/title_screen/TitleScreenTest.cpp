@@ -160,6 +160,35 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
     EXPECT_FALSE(getNodeByPath(again, "window/music_on")->isVisible());
 }
 
+TEST_F(TitleScreenTest, ASliderDragFromNoneToFullVolumeSavesTheRecordOnce)
+{
+    AudioEngine::shared().setSoundVolume(0.f);
+    step();
+    open("block/menu/settings");
+    auto* settings = topWindowAs<SettingsLayer>();
+    ASSERT_NE(settings, nullptr);
+    mlSlider* slider = settings->getSoundSlider();
+    ASSERT_FLOAT_EQ(slider->getProgress(), 0.f);
+    const size_t saves = UserData::shared().getSaveCount();
+    // One step of the finger per frame, as a platform delivers a slow drag.
+    engine::InputInjector& input = engine::InputInjector::current();
+    const engine::Vec2 from = centreOf(slider->getShownBall());
+    input.touchBegan(0, from);
+    step();
+    for (int percent = 1; percent <= 100; ++percent)
+    {
+        input.touchMoved(0, pointOf(slider, percent / 100.f, 0.5f));
+        step();
+    }
+    EXPECT_FLOAT_EQ(AudioEngine::shared().getSoundVolume(), 1.f);
+    EXPECT_EQ(UserData::shared().getSaveCount(), saves) << "nothing saved while the finger is down";
+    input.touchEnded(0, pointOf(slider, 1.f, 0.5f));
+    step();
+    EXPECT_EQ(UserData::shared().getSaveCount(), saves + 1);
+    Singlton<UserData>::reset();
+    EXPECT_FLOAT_EQ(UserData::shared().get("sound_volume", -1.f), 1.f);
+}
+
 TEST_F(TitleScreenTest, QuitAsksFirstNoGoesBackAndYesEndsTheGame)
 {
     open("block/menu/quit");
@@ -273,7 +302,7 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStars)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
-    ASSERT_EQ(list->getItemsCount(), 3u);
+    ASSERT_EQ(list->getItemsCount(), 4u);
     struct Row
     {
         int number;
