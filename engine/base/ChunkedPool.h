@@ -20,14 +20,13 @@ public:
     // Indexes handed out so far, released ones included.
     uint32_t size() const { return _size; }
 
-    // A fresh item: a released one reset, or a new one.
+    // A fresh item: a released one (reset when it was released), or a new one.
     uint32_t acquire()
     {
         if (!_free.empty())
         {
             uint32_t index = _free.back();
             _free.pop_back();
-            (*this)[index] = T();
             return index;
         }
         if ((_size & (kChunk - 1)) == 0)
