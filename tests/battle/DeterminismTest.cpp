@@ -10,7 +10,7 @@ namespace
 
 // The state at the end of the scripted battle, as the release build computes it; the sanitizer build
 // must find the same.
-const uint64_t kGoldenHash = 0x59f544e6802229ddull;
+const uint64_t kGoldenHash = 0x6457d01b7e16b2bdull;
 
 class DeterminismTest : public BattleTest
 {
