@@ -203,16 +203,17 @@ void Hero::update(float dt)
 
 void Hero::applyExtraRegenaration(float dt)
 {
-    if (_extraRegenerationValue != 0)
+    if (_extraRegenerationValue != 0 && getCurrentHealth() > 0)
         setCurrentHealth(std::min(getMaxHealth(), getCurrentHealth() + _extraRegenerationValue * dt));
     _extraRegenerationTime = std::max(0.f, _extraRegenerationTime - dt);
     if (_extraRegenerationTime == 0)
         _extraRegenerationValue = 0;
 }
 
+// A hero struck down in this frame does not heal back above 0 before the board sees it fall.
 void Hero::stop_update(float dt)
 {
-    if (_regeneration > 0 && getCurrentHealth() < getMaxHealth())
+    if (_regeneration > 0 && getCurrentHealth() > 0 && getCurrentHealth() < getMaxHealth())
         setCurrentHealth(std::min(getMaxHealth(), getCurrentHealth() + _regeneration * dt));
 }
 
