@@ -69,6 +69,7 @@ void Airbomb::explosion(const engine::Point& point)
     const engine::Point position = getPosition();
     const int z = getLocalZOrder();
     setPosition(point);
+    runEvent("on_explosion");
     if (GameBoard* board = getGameBoard())
     {
         board->applyDamageBySector(this);

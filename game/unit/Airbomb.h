@@ -2,7 +2,8 @@
 // The air strike: a plane that drops three bombs near a point. The unit file's actions draw the plane
 // and the falling bombs (their landing points are the loader macros "airplane_bomb_posx" + i and
 // "airplane_bomb_posy" + i while it loads); the bomb i bursts when its action i + "_bomb_move" has run
-// and the strike is over when "3_place" has. Its bursts hurt by sector around their points. It is not
+// and the strike is over when "3_place" has. Its bursts hurt by sector around their points (each runs the
+// event "on_explosion", the strike standing at the point meanwhile). It is not
 // one of the board's units: nothing targets it, and the board times it on its own steps.
 #include <array>
 #include <string>

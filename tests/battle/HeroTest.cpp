@@ -48,7 +48,8 @@ protected:
     {
         BattleTest::SetUp();
         config("heroesCount", "2");
-        write("ini/herolevels.xml", R"(<herolevels><exp><l exp="0"/><l exp="100"/><l exp="250"/><l exp="450"/></exp>
+        write("ini/herolevels.xml",
+              R"(<herolevels><exp><l exp="0"/><l exp="100"/><l exp="250"/><l exp="450"/></exp>
             <levels><l exp="40"/></levels><heroesparams><hero name="hero1"/></heroesparams></herolevels>)");
         writeHero("");
         writeCreep("orc", 50, 50, R"(radius="40" exp="15")");
@@ -59,10 +60,11 @@ protected:
     // The first hero's file with the given skills element; it stands guard within 100 of its base.
     void writeHero(const std::string& skills) const
     {
-        std::string transitions = "<stop move=\"move\"/><stop seetarget=\"readyfire\"/><move stop=\"stop\"/>"
-                                  "<readyfire notarget=\"stop\"/><readyfire move=\"move\"/>"
-                                  "<readyfire charge=\"charging\"/><charging ready=\"readyfire\"/>"
-                                  "<charging move=\"move\"/><charging notarget=\"stop\"/><death stop=\"stop\"/>";
+        std::string transitions =
+            "<stop move=\"move\"/><stop seetarget=\"readyfire\"/><move stop=\"stop\"/>"
+            "<readyfire notarget=\"stop\"/><readyfire move=\"move\"/>"
+            "<readyfire charge=\"charging\"/><charging ready=\"readyfire\"/>"
+            "<charging move=\"move\"/><charging notarget=\"stop\"/><death stop=\"stop\"/>";
         for (const char* state : {"stop", "move", "readyfire", "charging"})
             transitions += std::string("<") + state + " die=\"death\"/>";
         write("ini/units/hero/hero1.xml",
@@ -183,8 +185,9 @@ TEST_F(HeroTest, ADeadHeroCountsDownToItsRiseAndComesBackAtFullHealth)
 
 TEST_F(HeroTest, ExperienceFromTheLevelAndTheKillsIsKeptInTheRecord)
 {
-    writeLevel(std::string(R"(<normal healths="10"/>)") + kRoads +
-               R"(<waves><wave defaultname="orc" count="1" defaultdelay="0.1" defaultscore="1" defaulthealthrate="1"
+    writeLevel(
+        std::string(R"(<normal healths="10"/>)") + kRoads +
+        R"(<waves><wave defaultname="orc" count="1" defaultdelay="0.1" defaultscore="1" defaulthealthrate="1"
                    defaultroutesubtype="main" defaultrouteindex="0"/></waves>)");
     startBattle();
     Hero* hero = makeHero({300, 500});
@@ -275,8 +278,9 @@ TEST_F(HeroTest, TheBoardPutsTheSquadOnTheBasePointNearestARoad)
     config("minLevelHero", "0");
     config("heroesCountSelectMin", "1");
     config("heroesCountSelectMax", "2");
-    writeLevel(std::string(R"(<normal healths="10"/>)") + kRoads +
-               R"(<decorations><base_point x="900" y="900"/><base_point x="700" y="530"/></decorations><waves/>)");
+    writeLevel(
+        std::string(R"(<normal healths="10"/>)") + kRoads +
+        R"(<decorations><base_point x="900" y="900"/><base_point x="700" y="530"/></decorations><waves/>)");
     startBattle();
 
     ASSERT_EQ(board().getHeroes().size(), 1u);

@@ -20,9 +20,10 @@ protected:
             <level count="4" cooldown="20" lifetime="11"/>
           </soldier></skills>)");
         for (const char* name : {"guard", "soldier"})
-            writeUnit(name,
-                      R"(unittype="desant" radius="150" health="50" velocity="100" handradius="30" maxtargets="1" turnonattack="no")",
-                      desantMachine());
+            writeUnit(
+                name,
+                R"(unittype="desant" radius="150" health="50" velocity="100" handradius="30" maxtargets="1" turnonattack="no")",
+                desantMachine());
         // Its reach: a paratrooper within 40 of it stops it.
         writeCreep("brute", 1000, 50, R"(radius="40")");
         writeLevel(straightLevel(R"(healths="10")"));
@@ -32,9 +33,10 @@ protected:
     // Lands, stands, walks, fights (never hurting: it has no damage), and is removed when its death ends.
     static std::string desantMachine()
     {
-        std::string transitions = "<enter stop=\"stop\"/><stop move=\"move\"/><stop seetarget=\"readyfire\"/>"
-                                  "<move stop=\"stop\"/><readyfire notarget=\"stop\"/><readyfire move=\"move\"/>"
-                                  "<readyfire charge=\"readyfire\"/><death stop=\"sleep\"/>";
+        std::string transitions =
+            "<enter stop=\"stop\"/><stop move=\"move\"/><stop seetarget=\"readyfire\"/>"
+            "<move stop=\"stop\"/><readyfire notarget=\"stop\"/><readyfire move=\"move\"/>"
+            "<readyfire charge=\"readyfire\"/><death stop=\"sleep\"/>";
         for (const char* state : {"enter", "stop", "move", "readyfire"})
             transitions += std::string("<") + state + " die=\"death\"/>";
         return "<machine_unit start_state=\"enter\"><transitions>" + transitions +

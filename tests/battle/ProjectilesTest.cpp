@@ -29,13 +29,14 @@ protected:
     // An arrow file: its trajectory and steering, and whether its file leads out of death.
     void writeArrow(const std::string& trajectory, bool steering, bool deathExit) const
     {
-        writeUnit("arrow",
-                  R"(velocity="400" radius="20" maxtargets="0" turnonattack="no" trajectory=")" + trajectory +
-                      R"(" steering=")" + (steering ? "yes" : "no") + R"(")",
-                  std::string("<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>") +
-                      (deathExit ? "<death stop=\"sleep\"/>" : "") +
-                      "</transitions><params><state_readyfire havetarget=\"no\"/>"
-                      "<state_death duration=\"0.1\"/></params></machine_unit>");
+        writeUnit(
+            "arrow",
+            R"(velocity="400" radius="20" maxtargets="0" turnonattack="no" trajectory=")" + trajectory +
+                R"(" steering=")" + (steering ? "yes" : "no") + R"(")",
+            std::string("<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>") +
+                (deathExit ? "<death stop=\"sleep\"/>" : "") +
+                "</transitions><params><state_readyfire havetarget=\"no\"/>"
+                "<state_death duration=\"0.1\"/></params></machine_unit>");
     }
 
     IntrusivePtr<Bullet> launch(Unit* target, bool onBoard = true)
@@ -72,15 +73,16 @@ TEST_F(ProjectilesTest, BulletsArriveAndHitOrMissAndLeaveEitherWay)
     // A walking creep covers 40 units during a straight flight of a quarter second, and more during an
     // arc; the arrow's radius is 20.
     const Case cases[] = {
-        {"line", false, false, true, true},       {"line", false, true, true, false},
-        {"line", true, true, true, true},         {"parabolic", false, false, true, true},
-        {"parabolic", false, true, true, false},  {"parabolic", true, true, true, true},
-        {"line", false, true, false, false},      {"line", false, false, false, true},
+        {"line", false, false, true, true},      {"line", false, true, true, false},
+        {"line", true, true, true, true},        {"parabolic", false, false, true, true},
+        {"parabolic", false, true, true, false}, {"parabolic", true, true, true, true},
+        {"line", false, true, false, false},     {"line", false, false, false, true},
     };
     for (const Case& c : cases)
     {
         const std::string label = std::string(c.trajectory) + (c.steering ? " steering" : "") +
-                                  (c.movingTarget ? " at a walker" : "") + (c.deathExit ? "" : ", no way out");
+                                  (c.movingTarget ? " at a walker" : "") +
+                                  (c.deathExit ? "" : ", no way out");
         writeArrow(c.trajectory, c.steering, c.deathExit);
         Unit* creep = c.movingTarget ? board().createCreep("runner", {{500, 500}, {1000, 500}}, {500, 500})
                                      : spawnCreep("walker", engine::Point(500, 500));
@@ -128,7 +130,8 @@ protected:
     void SetUp() override
     {
         BattleTest::SetUp();
-        write("ini/skills.xml", R"(<skills distance_to_road="50"><bomber><level cooldown="30"/></bomber></skills>)");
+        write("ini/skills.xml",
+              R"(<skills distance_to_road="50"><bomber><level cooldown="30"/></bomber></skills>)");
         writeCreep("walker", 100, 0);
         writeLevel(straightLevel(R"(healths="10")"));
         startBattle();
@@ -141,8 +144,9 @@ protected:
         for (int i = 1; i <= 3; ++i)
         {
             const std::string n = std::to_string(i);
-            actions += "<action name=\"" + n + "_bomb_move\" value=\"MoveTo[" + std::to_string(0.3 + 0.2 * i) +
-                       ",##airplane_bomb_posx" + n + "##,##airplane_bomb_posy" + n + "##]\"/>";
+            actions += "<action name=\"" + n + "_bomb_move\" value=\"MoveTo[" +
+                       std::to_string(0.3 + 0.2 * i) + ",##airplane_bomb_posx" + n +
+                       "##,##airplane_bomb_posy" + n + "##]\"/>";
         }
         writeUnit("bomber",
                   R"(unittype="airbomb" unitlayer="earth" allowtargets="earth" radius=")" +
@@ -160,7 +164,8 @@ TEST_F(AirStrikeTest, ThreeBombsBurstNearThePointOneAfterAnotherAndThePlaneLeave
     Unit* creep = spawnCreep("walker", engine::Point(500, 500));
     Unit* far = spawnCreep("walker", engine::Point(900, 500));
 
-    auto* strike = dynamic_cast<Airbomb*>(board().createActiveSkillUnit("bomber", engine::Point(500, 510), 0, 5));
+    auto* strike =
+        dynamic_cast<Airbomb*>(board().createActiveSkillUnit("bomber", engine::Point(500, 510), 0, 5));
 
     ASSERT_NE(strike, nullptr);
     ASSERT_EQ(board().getAirStrikes().size(), 1u);
