@@ -44,33 +44,46 @@ protected:
             "<cocking die=\"death\"/><readyfire die=\"death\"/><charging die=\"death\"/>"
             "<death stop=\"stop\"/>";
         const std::string fighter = "<transitions>" + fights + "</transitions>";
-        const std::string timing = "<state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"1\"/>"
-                                   "<state_charging duration=\"0.7\"/>";
-        writeUnit("arrow", R"(trajectory="parabolic" parabolicheight="60" radius="25" maxtargets="0" turnonattack="no")",
-                  "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
-                  "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
-                  "<state_death duration=\"0.1\"/></params></machine_unit>");
+        const std::string timing =
+            "<state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"1\"/>"
+            "<state_charging duration=\"0.7\"/>";
+        writeUnit(
+            "arrow",
+            R"(trajectory="parabolic" parabolicheight="60" radius="25" maxtargets="0" turnonattack="no")",
+            "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
+            "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
+            "<state_death duration=\"0.1\"/></params></machine_unit>");
         write("ini/units/hero/hero1.xml",
               R"(<unit name="hero1" unittype="hero" health="150" velocity="70" radius="140" handradius="40"
                  maxtargets="1" regeneration="4" bullet="ini/units/arrow.xml"><effects><positive damage="14"/></effects>
                  <machine_unit start_state="stop">)" +
-                  fighter + "<params>" + timing + "<state_death duration=\"6\"/></params></machine_unit></unit>");
-        writeUnit("soldier", R"(unittype="desant" health="40" velocity="60" radius="100" handradius="30" maxtargets="1")",
-                  "<effects><positive damage=\"4\"/></effects><machine_unit start_state=\"enter\">" + fighter +
-                      "<params>" + timing +
-                      "<state_enter duration=\"0.5\"/><state_death duration=\"0.4\"/></params></machine_unit>");
+                  fighter + "<params>" + timing +
+                  "<state_death duration=\"6\"/></params></machine_unit></unit>");
+        writeUnit(
+            "soldier",
+            R"(unittype="desant" health="40" velocity="60" radius="100" handradius="30" maxtargets="1")",
+            "<effects><positive damage=\"4\"/></effects><machine_unit start_state=\"enter\">" + fighter +
+                "<params>" + timing +
+                "<state_enter duration=\"0.5\"/><state_death duration=\"0.4\"/></params></machine_unit>");
         writeUnit("brute", R"(unittype="creep" health="120" velocity="40" lifecost="1" radius="45" exp="10")",
-                  std::string("<effects><positive damage=\"14\" armor=\"1\"/></effects><machine_unit start_state=\"enter\">") +
-                      "<transitions><enter stop=\"move\"/>" + fights + "</transitions>" + "<params>" + timing + "<state_death duration=\"0.5\"/></params></machine_unit>");
-        writeUnit("mine", R"(unittype="tower" radius="40" maxtargets="1" damagebysector="yes" sectorangle="180")",
-                  "<effects><positive damage=\"60\"/></effects><machine_unit start_state=\"sleep\"><transitions>"
-                  "<sleep seetarget=\"readyfire\"/><readyfire charge=\"death\"/><death stop=\"sleep\"/>"
-                  "</transitions><params><state_readyfire charge_volume=\"1\" havetarget=\"no\"/>"
-                  "<state_death duration=\"0.3\"/></params></machine_unit>");
-        writeUnit("bomber", R"(unittype="airbomb" unitlayer="earth" allowtargets="earth" radius="90" damagebysector="yes" sectorangle="180")",
-                  "<effects><positive damage=\"30\"/></effects><actions>"
-                  "<action name=\"1_bomb_move\" value=\"DelayTime[0.6]\"/><action name=\"2_bomb_move\" value=\"DelayTime[0.8]\"/>"
-                  "<action name=\"3_bomb_move\" value=\"DelayTime[1]\"/><action name=\"3_place\" value=\"DelayTime[1.5]\"/></actions>");
+                  std::string("<effects><positive damage=\"14\" armor=\"1\"/></effects><machine_unit "
+                              "start_state=\"enter\">") +
+                      "<transitions><enter stop=\"move\"/>" + fights + "</transitions>" + "<params>" +
+                      timing + "<state_death duration=\"0.5\"/></params></machine_unit>");
+        writeUnit(
+            "mine", R"(unittype="tower" radius="40" maxtargets="1" damagebysector="yes" sectorangle="180")",
+            "<effects><positive damage=\"60\"/></effects><machine_unit start_state=\"sleep\"><transitions>"
+            "<sleep seetarget=\"readyfire\"/><readyfire charge=\"death\"/><death stop=\"sleep\"/>"
+            "</transitions><params><state_readyfire charge_volume=\"1\" havetarget=\"no\"/>"
+            "<state_death duration=\"0.3\"/></params></machine_unit>");
+        writeUnit(
+            "bomber",
+            R"(unittype="airbomb" unitlayer="earth" allowtargets="earth" radius="90" damagebysector="yes" sectorangle="180")",
+            "<effects><positive damage=\"30\"/></effects><actions>"
+            "<action name=\"1_bomb_move\" value=\"DelayTime[0.6]\"/><action name=\"2_bomb_move\" "
+            "value=\"DelayTime[0.8]\"/>"
+            "<action name=\"3_bomb_move\" value=\"DelayTime[1]\"/><action name=\"3_place\" "
+            "value=\"DelayTime[1.5]\"/></actions>");
     }
 
     void writeContent() const
