@@ -164,7 +164,7 @@ TEST_F(AirStrikeTest, ThreeBombsBurstNearThePointOneAfterAnotherAndThePlaneLeave
     Unit* creep = spawnCreep("walker", engine::Point(500, 500));
     Unit* far = spawnCreep("walker", engine::Point(900, 500));
 
-    auto* strike =
+    IntrusivePtr<Airbomb> strike =
         dynamic_cast<Airbomb*>(board().createActiveSkillUnit("bomber", engine::Point(500, 510), 0, 5));
 
     ASSERT_NE(strike, nullptr);
@@ -194,7 +194,8 @@ TEST_F(AirStrikeTest, TheBombsLandWhereTheirActionsWereToldAndHitOnlyThere)
 {
     // Small bursts: each bomb hurts what stands at its own landing point.
     writeBomber(5);
-    auto* strike = dynamic_cast<Airbomb*>(board().createActiveSkillUnit("bomber", engine::Point(500, 500)));
+    IntrusivePtr<Airbomb> strike =
+        dynamic_cast<Airbomb*>(board().createActiveSkillUnit("bomber", engine::Point(500, 500)));
     ASSERT_NE(strike, nullptr);
     std::vector<Unit*> creeps;
     for (const engine::Point& bomb : strike->getBombPoints())

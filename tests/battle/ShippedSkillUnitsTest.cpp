@@ -64,9 +64,9 @@ TEST_F(ShippedSkillUnitsTest, EveryHeroAndSkillUnitLoadsWithItsFrames)
     const Make plain = [this](const std::string& file) -> IntrusivePtr<Unit>
     { return Unit::create(&board(), "ini/units", file); };
     const std::vector<std::pair<std::string, Make>> files = {
-        {"desant.xml", desant},         {"squire.xml", desant},         {"landmine.xml", plain},
-        {"airplane_earth.xml", strike}, {"airplane_water.xml", strike}, {"volley.xml", strike},
-        {"hero/hero1.xml", hero},       {"hero/hero2.xml", hero},
+        {"desant.xml", desant},  {"squire.xml", desant},         {"landmine.xml", plain},
+        {"heromine.xml", plain}, {"airplane_earth.xml", strike}, {"airplane_water.xml", strike},
+        {"volley.xml", strike},  {"hero/hero1.xml", hero},       {"hero/hero2.xml", hero},
     };
     for (const auto& [file, make] : files)
     {
@@ -113,7 +113,7 @@ TEST_F(ShippedSkillUnitsTest, ParatroopersAnAirStrikeAndAMineOnTheProvingGround)
     EXPECT_NE(dynamic_cast<UnitDesant*>(desant), nullptr);
     EXPECT_EQ(paratroopers(), 2u) << "level 0: two paratroopers";
 
-    auto* strike = dynamic_cast<Airbomb*>(
+    IntrusivePtr<Airbomb> strike = dynamic_cast<Airbomb*>(
         board().createActiveSkillUnit("airplane_earth", kOnTheRoad + engine::Point(60, 0)));
     ASSERT_NE(strike, nullptr);
     EXPECT_EQ(board().createActiveSkillUnit("airplane_water", kOnTheRoad), nullptr) << "no water here";
