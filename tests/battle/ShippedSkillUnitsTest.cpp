@@ -118,6 +118,8 @@ TEST_F(ShippedSkillUnitsTest, ParatroopersAnAirStrikeAndAMineOnTheProvingGround)
     ASSERT_NE(strike, nullptr);
     EXPECT_EQ(board().createActiveSkillUnit("airplane_water", kOnTheRoad), nullptr) << "no water here";
 
+    // A hero's mines, as many as the skill level gives, on a layer read through their template.
+    EXPECT_NE(board().createActiveSkillUnit("heromine", engine::Point(703, 350), 40, 2), nullptr);
     Unit* mine = board().createActiveSkillUnit("landmine", engine::Point(280, 251), 30, 1);
     ASSERT_NE(mine, nullptr);
     Unit* scout = board().createCreep("scout", {{200, 326}, {280, 251}, {320, 191}}, {200, 326});
