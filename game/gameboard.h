@@ -175,6 +175,8 @@ public:
     void update(float dt);
     // One step of the battle.
     void step(float dt);
+    // The first part of a step: skill units whose time is up leave, air strikes drop their bombs.
+    void updateSkills(float dt);
     uint64_t getStepCount() const { return _stepCount; }
     // A hash of what the battle is: the units (kind, state, position, health), money, lives, score,
     // waves and the finish values. Two runs of the same battle give the same hash.
@@ -207,8 +209,6 @@ private:
     void loadLevelParams();
     void placeTowerPlaces();
     bool heroesAllowed() const;
-    // The first step of the frame: skill units whose time is up leave, air strikes drop their bombs.
-    void updateSkills(float dt);
     void updateSkillUnitLifetimes(float dt);
     void updateAirStrikes(float dt);
     Unit* launchAirStrike(const std::string& name, const engine::Point& point);
