@@ -1,6 +1,7 @@
 #include "scenes/title/LevelsLayer.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "game/GameMode.h"
 #include "game/LevelParams.h"
 #include "ml/Conversions.h"
@@ -8,6 +9,8 @@
 #include "ml/ScrollMenu.h"
 #include "ml/Text.h"
 #include "ml/loadxml/xmlLoader.h"
+#include "scenes/gamegs/LoadLevelScene.h"
+#include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
 namespace
@@ -76,9 +79,26 @@ void LevelsLayer::choose(int index)
 {
     _chosen = index;
     showHighlight();
-    if (Text* info = getInfo())
-        info->setString(isLocked(index) ? std::string("#level_locked#")
-                                        : levelCaption(index) + ". #coming_soon#");
+    if (isLocked(index))
+    {
+        if (Text* info = getInfo())
+            info->setString("#level_locked#");
+        return;
+    }
+    int kind = -1;
+    int cost = 0;
+    LevelParams::shared().getPayForLevel(index, GameMode::normal, kind, cost);
+    if (kind >= 0 && ScoreCounter::shared().getMoney(static_cast<unsigned>(kind)) < cost)
+    {
+        if (Text* info = getInfo())
+            info->setString(kind == kMoneyFuel ? "#not_enough_fuel#" : "#not_enough_gold#");
+        return;
+    }
+    // One battle at a time: a second tap before the loading screen shows launches nothing.
+    if (LoadLevelScene::getInstance())
+        return;
+    if (IntrusivePtr<LoadLevelScene> loading = LoadLevelScene::create(index, GameMode::normal, false))
+        engine::Director::getInstance()->pushScene(loading.ptr());
 }
 
 void LevelsLayer::addRow(ScrollMenu& list, int index)

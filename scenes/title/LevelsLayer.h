@@ -1,9 +1,9 @@
 #pragma once
 // The level list of the title screen ("ini/maingame/levels.xml"): one row per level of the level
 // catalogue ("ini/maingame/level_item.xml") with its number and the stars the player has won, in a
-// scroll menu. Levels after the next one to play are locked (greyed). Battles do not exist yet: tapping a
-// level only highlights it, and the info line says that battles are coming (or that the level is
-// locked). The close button and the back key close the window.
+// scroll menu. Levels after the next one to play are locked (greyed). Tapping an open level starts its
+// battle through the loading scene when the player can pay for it; otherwise the info line says why not
+// (locked, not enough fuel or gold). The close button and the back key close the window.
 #include "ml/IntrusivePtr.h"
 #include "ml/LayerExt.h"
 
@@ -24,7 +24,7 @@ public:
     Text* getInfo();
     // The highlighted level (0-based), -1 before any is tapped.
     int getChosenLevel() const { return _chosen; }
-    // Highlights the level and tells about it on the info line.
+    // Highlights the level and launches it, or tells on the info line why not.
     void choose(int index);
     // Not reached yet: after the next level to play.
     bool isLocked(int index) const;
