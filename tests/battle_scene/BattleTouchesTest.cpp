@@ -352,5 +352,37 @@ TEST_F(BattleTouchesTest, ABonusItemIsChosenFromTheBoxAndDroppedOnTheRoad)
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
 }
 
+TEST_F(BattleTouchesTest, HotKeysPressTheButtonsTheyNameWhileTheButtonsCanBePressed)
+{
+    using Key = engine::EventKeyboard::KeyCode;
+    auto type = [this](Key key) {
+        engine::InputInjector::current().keyTyped(key);
+        step();
+    };
+    EXPECT_FALSE(battle().getHotkeys().keys().empty());
+    // The first wave's icon.
+    type(Key::KEY_N);
+    EXPECT_TRUE(interface().getWaveIcons().empty());
+    // A charging skill does not arm.
+    MenuItemCooldown* desant = interface().getSkillButton(GameInterface::skill_desant);
+    type(Key::KEY_Q);
+    EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
+    waitUntilEnabled(desant);
+    type(Key::KEY_Q);
+    EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_desant);
+    type(Key::KEY_Q);
+    EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
+    // One key for both speeds: it presses the speed button shown.
+    type(Key::KEY_F);
+    EXPECT_TRUE(layer().isFastMode());
+    type(Key::KEY_F);
+    EXPECT_FALSE(layer().isFastMode());
+    type(Key::KEY_SPACE);
+    EXPECT_NE(battle().getPauseLayer(), nullptr);
+    // Under the pause window the battle's keys do nothing.
+    type(Key::KEY_F);
+    EXPECT_FALSE(layer().isFastMode());
+}
+
 }  // namespace
 }  // namespace td::test
