@@ -106,6 +106,8 @@ public:
     // file holds no map.
     bool loadLevel(int levelIndex, GameMode mode);
     void startGame();
+    // Ends the battle now with the lives it has (test keys and tools).
+    void finishGame();
     // Empties the battle (the layer calls it when it goes).
     void clear();
     WaveGenerator& getWaveGenerator() { return _waveGenerator; }
@@ -216,7 +218,6 @@ private:
     void prefetchForUpdate(size_t i) const;
     void updateDyingUnits(float dt);
     bool checkWaveFinished();
-    void finishGame();
     void addHeroExperience();
     void preDeath(Unit* unit);
     void remove(Unit* unit);
