@@ -1,13 +1,20 @@
 #include "app/LaunchSeams.h"
 
+#include <list>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
 #include "game/LevelParams.h"
+#include "game/tower.h"
 #include "game/unit/HeroExp.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Language.h"
 #include "ml/SmartScene.h"
 #include "scenes/MainGS.h"
+#include "scenes/lab/LaboratoryTowerItem.h"
+#include "scenes/rewards/RouleteActivatorNode.h"
+#include "support/Award.h"
 #include "support/Achievements.h"
 #include "support/ScoreByTime.h"
 #include "support/UserData.h"
@@ -60,7 +67,19 @@ void setBackLayerOpacity(int opacity)
     SmartScene::setOpacityBackLayer(opacity);
 }
 
-void registerGameTypes() {}
+void registerGameTypes()
+{
+    Award::bookTypes();
+    AwardTowerUpgrade::setTowerNames(
+        []
+        {
+            std::list<std::string> towers;
+            mlTowersInfo::shared().fetch(towers);
+            return std::vector<std::string>(towers.begin(), towers.end());
+        });
+    LaboratoryTowerItem::bookType();
+    RouleteActivatorNode::bookType();
+}
 
 engine::Scene* createSplashScene()
 {
