@@ -285,10 +285,13 @@ void RouleteLayer::showCongratulationMessage()
     _congratulation->runEvent("onenter");
     // The back key takes the prize too: the window has no other way out.
     auto* back = engine::EventListenerKeyboard::create();
-    back->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*)
+    back->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event)
     {
-        if (key == engine::EventKeyboard::KeyCode::KEY_ESCAPE || key == engine::EventKeyboard::KeyCode::KEY_BACK)
-            getAward();
+        if (key != engine::EventKeyboard::KeyCode::KEY_ESCAPE && key != engine::EventKeyboard::KeyCode::KEY_BACK)
+            return;
+        // The wheel below runs again at once: the same key must not close it too.
+        event->stopPropagation();
+        getAward();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         back, _congratulation.ptr());

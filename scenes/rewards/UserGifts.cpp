@@ -39,9 +39,10 @@ bool UserGifts::init()
         engine::log("%s: the gift at position %zu is no bonus award; no gift is shown", kDescription, dueIndex());
         return false;
     }
-    setVisible("gifts/" + toStr(bonus->getBonusIndex()), true);
-    setVisible("gifts/count", bonus->getCount() > 1);
-    setText("gifts/count", "x" + toStr(bonus->getCount()));
+    const std::string gifts = getParamCollection().get("pathto_gifts", "gifts");
+    setVisible(gifts + "/" + toStr(bonus->getBonusIndex()), true);
+    setVisible(gifts + "/count", bonus->getCount() > 1);
+    setText(gifts + "/count", "x" + toStr(bonus->getCount()));
     AudioEngine::shared().playEffect(kSoundTada, false, 0.f);
     return true;
 }

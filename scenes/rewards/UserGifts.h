@@ -3,7 +3,8 @@
 // configuration key "useUsersGift" is on): "awards" is the gift sequence (bonus items), "levels" the places
 // (a level index as the battle counts levels, from 0, and the number of the wave, from 1). The record's
 // "gift_counter" is the position in the sequence, which starts over after its end. The window shows the
-// gift ("gifts/" + item number, "gifts/count") and "get_gift" hands it over.
+// gift (under the parameter "pathto_gifts", "gifts" by default: the item number's node and "count") and
+// "get_gift" hands it over.
 //
 // The battle calls showIfDue(level, wave) when a wave starts.
 #include <string>

@@ -132,8 +132,8 @@ void HeroCard::fetchSquad()
     const bool owned = isOwned();
     const std::vector<unsigned> squad = UserData::shared().hero_getSelected();
     const bool in = owned && std::find(squad.begin(), squad.end(), _index) != squad.end();
-    setVisible("info/squad/in", owned && !in);
-    setVisible("info/squad/out", in);
+    setVisible("info/squad/menu/in", owned && !in);
+    setVisible("info/squad/menu/out", in);
     setVisible("info/squad/insquad", in);
 }
 
@@ -164,7 +164,7 @@ void HeroCard::fetchSkills()
                                                : "imageN");
     }
     setText("info/skills/points", "#hero_skillpoints# " + toStr(HeroExp::shared().skillPoints(_hero)));
-    setVisible("info/skills/reset", isOwned() && std::accumulate(skills.begin(), skills.end(), 0u) > 0);
+    setVisible("info/skills/menu/reset", isOwned() && std::accumulate(skills.begin(), skills.end(), 0u) > 0);
 }
 
 void HeroCard::fetchMenu()
@@ -336,8 +336,10 @@ void HeroCard::squad(bool in)
     UserData& record = UserData::shared();
     if (in && !isOwned())
         return say("hero_not_owned");
+    const std::vector<unsigned> squad = record.hero_getSelected();
+    const bool member = std::find(squad.begin(), squad.end(), _index) != squad.end();
     const int least = Config::shared().get<int>("heroesCountSelectMin");
-    if (!in && static_cast<int>(record.hero_getSelected().size()) <= least)
+    if (!in && member && static_cast<int>(squad.size()) <= least)
         return say("hero_squad_min");
     if (in)
         record.hero_select(_index);

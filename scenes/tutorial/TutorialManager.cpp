@@ -10,6 +10,7 @@
 #include "ml/loadxml/XmlDocument.h"
 #include "scenes/tutorial/Tutorial.h"
 #include "support/UserData.h"
+#include "support/Wallet.h"
 
 namespace
 {
@@ -74,6 +75,14 @@ void TutorialManager::loadEvents(const pugi::xml_node& element, Events& events)
             events.emplace(event.name(), event.attribute("value").as_string());
 }
 
+// Saved at once: a tutorial seen is not shown again after the game is closed.
+void TutorialManager::countStep(const std::string& name)
+{
+    UserData& record = UserData::shared();
+    record.write(counterKey(name), record.get(counterKey(name), 0) + 1);
+    saveRecord();
+}
+
 Tutorial* TutorialManager::current() const
 {
     return _current.ptr();
@@ -97,8 +106,7 @@ bool TutorialManager::open(const std::string& name, bool now)
     auto found = _catalogue.find(name);
     if (found == _catalogue.end() || !checkOpening(name))
         return false;
-    UserData& record = UserData::shared();
-    record.write(counterKey(name), record.get(counterKey(name), 0) + 1);
+    countStep(name);
     const TutorialInfo& info = found->second;
     if (now || info.predelay <= 0.001f)
         create(name, info);
@@ -147,9 +155,7 @@ bool TutorialManager::close(Tutorial* tutorial)
         tutorial->removeFromParent();
         return true;
     }
-    UserData& record = UserData::shared();
-    const std::string name = tutorial->getName();
-    record.write(counterKey(name), record.get(counterKey(name), 0) + 1);
+    countStep(tutorial->getName());
     tutorial->exit();
     tutorial->removeFromParent();
     const std::string next = tutorial->next();

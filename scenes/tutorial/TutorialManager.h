@@ -68,6 +68,7 @@ public:
 
 private:
     void loadEntry(const pugi::xml_node& entry);
+    void countStep(const std::string& name);
     // The open overlay whose scene is no longer the running one is closed; true when it was.
     bool closeLeftBehind();
     bool openFirstOf(const std::string& event);
