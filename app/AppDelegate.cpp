@@ -10,16 +10,27 @@
 #include "engine/director/Backend.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
 #include "engine/texture/ContentScale.h"
+#include "game/LevelParams.h"
+#include "game/unit/HeroExp.h"
+#include "ml/Audio/AudioEngine.h"
 #include "ml/Config.h"
-#include "ml/DebugIDs.h"
-#include "ml/MainThreadFunc.h"
 #include "ml/Conversions.h"
+#include "ml/DebugIDs.h"
+#include "ml/Language.h"
+#include "ml/MainThreadFunc.h"
+#include "ml/ScreenLayout.h"
+#include "ml/SmartScene.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/ParamFile.h"
 #include "platform/PlatformServices.h"
+#include "scenes/MainGS.h"
+#include "support/Achievements.h"
+#include "support/ScoreByTime.h"
+#include "support/UserData.h"
 
 const char* const kGameFolder = "td";
 std::string gamePath;
@@ -80,6 +91,18 @@ const ConfigDefault kConfigDefaults[] = {
     {"heroesCountSelectMin", "1"},
 };
 
+// The main-menu scene, handed over like an engine create(): the director retains it before the frame
+// ends. Null when it cannot be built.
+engine::Scene* createMainScene()
+{
+    IntrusivePtr<SmartScene> scene = MainGS::scene();
+    if (!scene)
+        return nullptr;
+    scene->retain();
+    scene->autorelease();
+    return scene.ptr();
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate()
@@ -96,13 +119,14 @@ bool AppDelegate::applicationDidFinishLaunching()
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(_resourceRoot);
     configurePath();
     applyConfigurations();
-    seams::createServiceSingletons();
+    createServiceSingletons();
     if (kRegisterThisDeviceAsTest)
         DebugIDs::shared().addTestDevice(DebugIDs::shared().getDeviceID());
     DebugIDs::shared().setTestModeActive(Config::shared().get<bool>("startInTestMode"));
-    seams::wireAudioToRecord();
+    wireAudioToRecord();
     createWindow();
     setDesignResolution();
+    followFrameResizes();
     loadXmlValues();
     registration();
     linkPlugins();
@@ -113,7 +137,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (engine::FileUtils::getInstance()->isFileExist("splash/splash.xml"))
         scene = seams::createSplashScene();
     if (!scene)
-        scene = seams::createMainScene();
+        scene = createMainScene();
     if (!scene)
     {
         engine::log("AppDelegate: no first scene could be created");
@@ -121,22 +145,53 @@ bool AppDelegate::applicationDidFinishLaunching()
     }
     engine::Director::getInstance()->runWithScene(scene);
     engine::log("AppDelegate: running scene [%s]", scene->getName().c_str());
-    seams::createHeroExp();
+    // Reads the hero level table and unlocks the heroes the passed levels earn.
+    HeroExp::shared();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
     engine::Director::getInstance()->stopAnimation();
-    seams::pauseAudio();
-    seams::saveTime();
+    AudioEngine::shared().pauseAllEffects();
+    AudioEngine::shared().pauseBackgroundMusic();
+    // The fuel clock's stamp, and with it whatever change waits to be saved.
+    ScoreByTime::shared().savetime();
+    UserData::shared().flushSave();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
     engine::Director::getInstance()->startAnimation();
-    seams::resumeAudio();
-    seams::checkTime();
+    AudioEngine::shared().resumeAllEffects();
+    AudioEngine::shared().resumeBackgroundMusic();
+    ScoreByTime::shared().checktime();
+}
+
+void AppDelegate::createServiceSingletons()
+{
+    ScoreByTime::shared();
+    LevelParams::shared();
+    Achievements::shared();
+}
+
+void AppDelegate::wireAudioToRecord()
+{
+    // Every change of a setting is saved (the settings screen does not save by itself); a slider drag
+    // once, when the finger lifts.
+    auto saved = [](const char* key, auto value)
+    {
+        UserData::shared().write(key, value);
+        UserData::shared().requestSave();
+    };
+    AudioEngine::callback_isSoundEnabled([] { return UserData::shared().get("sound_enabled", true); });
+    AudioEngine::callback_isMusicEnabled([] { return UserData::shared().get("music_enabled", true); });
+    AudioEngine::callback_setSoundEnabled([saved](bool on) { saved("sound_enabled", on); });
+    AudioEngine::callback_setMusicEnabled([saved](bool on) { saved("music_enabled", on); });
+    AudioEngine::callback_getSoundVolume([] { return UserData::shared().get("sound_volume", 1.f); });
+    AudioEngine::callback_getMusicVolume([] { return UserData::shared().get("music_volume", 0.3f); });
+    AudioEngine::callback_setSoundVolume([saved](float volume) { saved("sound_volume", volume); });
+    AudioEngine::callback_setMusicVolume([saved](float volume) { saved("music_volume", volume); });
 }
 
 std::vector<std::string> searchPathsFor(const std::string& folder, const std::string& language)
@@ -163,7 +218,7 @@ std::vector<std::string> searchPathsFor(const std::string& folder, const std::st
 void AppDelegate::configurePath()
 {
     const std::string folder = gamePath.empty() ? std::string(kGameFolder) : gamePath;
-    engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(folder, seams::currentLanguage()));
+    engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(folder, Language::shared().current()));
 }
 
 void AppDelegate::applyConfigurations()
@@ -176,7 +231,7 @@ void AppDelegate::applyConfigurations()
     xmlLoader::macros::set("use_fuel", toStr<bool>(useFuel));
     xmlLoader::macros::set("unuse_fuel", toStr<bool>(!useFuel));
     config.setDefaultValue("adsTypeBanner", "none");
-    seams::setBackLayerOpacity(config.get<int>("SmartSceneOpacityBackLayer"));
+    SmartScene::setOpacityBackLayer(config.get<int>("SmartSceneOpacityBackLayer"));
     for (const auto& [key, value] : config)
         xmlLoader::macros::set(key, value);
 }
@@ -212,8 +267,8 @@ void createWindow()
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView())
     {
-        std::string title = seams::localise("window_title");
-        g_isFullscreenMode = seams::recordBool("fullscreen", g_isFullscreenMode);
+        std::string title = Language::shared().string("window_title");
+        g_isFullscreenMode = UserData::shared().get("fullscreen", g_isFullscreenMode);
         auto view = std::make_unique<engine::View>(title, g_windowSize, g_isFullscreenMode);
         view->setFrameZoomFactor(1.f);
         if (!director->getBackend()->createWindow(*view))
@@ -234,17 +289,41 @@ engine::Size designResolutionFor(const engine::Size& frame, bool byHeight)
     return engine::Size(width, width / aspect);
 }
 
-void setDesignResolution()
+namespace
+{
+// The design resolution for the view's frame; false without a view or frame.
+bool fitDesignResolution()
 {
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
     if (!view)
-        return;
+        return false;
     engine::Size frame = view->getFrameSize();
     if (frame.width <= 0 || frame.height <= 0)
-        return;
+        return false;
     engine::Size design = designResolutionFor(frame, Config::shared().get("designresolution") == "byheight");
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
-    engine::ContentScale::set(view->getScaleX());
+    return true;
+}
+}  // namespace
+
+void setDesignResolution()
+{
+    if (fitDesignResolution())
+        engine::ContentScale::set(engine::Director::getInstance()->getOpenGLView()->getScaleX());
+}
+
+void followFrameResizes()
+{
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        engine::kEventFrameResized,
+        [](engine::EventCustom*)
+        {
+            // The art stays at the scale it was read at: what is loaded already is not read again.
+            if (!fitDesignResolution())
+                return;
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+                ScreenLayout::fit(*scene);
+        });
 }
 
 void registration()

@@ -318,7 +318,7 @@ void LevelParams::onLevelStarted(int level, GameMode mode)
     getPayForLevel(level, mode, kind, cost);
     if (kind != kNoKind)
         ScoreCounter::shared().subMoney(kind, cost, true, kLevelPay);
-    UserData::shared().save();
+    UserData::shared().requestSave();
 }
 
 void LevelParams::onLevelFinished(int level, int stars, GameMode mode)
@@ -337,7 +337,7 @@ void LevelParams::onLevelFinished(int level, int stars, GameMode mode)
         if (stars > 0)
             creditStars(level, stars, mode);
     }
-    UserData::shared().save();
+    UserData::shared().requestSave();
 }
 
 void LevelParams::creditStars(int level, int stars, GameMode mode) const
@@ -355,7 +355,7 @@ void LevelParams::onLevelFinishedSurvival(int level, int waves, int score, GameM
 {
     ScoreCounter::shared().addMoney(kMoneyGold, getAwardGold(level, 1, mode) * waves, true);
     // Saved here like every other end of a battle, so that the gold of a survival run is not lost.
-    UserData::shared().save();
+    UserData::shared().requestSave();
     platform::PlatformServices& services = platform::PlatformServices::shared();
     if (std::find(std::begin(kLeaderboardLevels), std::end(kLeaderboardLevels), level) !=
         std::end(kLeaderboardLevels))

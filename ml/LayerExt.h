@@ -3,9 +3,10 @@
 // screen and window. It runs its "appearance" list on the first entry into a running scene and its
 // "disappearance" list (or removes itself) when closed, answers the framework's callback descriptions,
 // can close on the back key and can show a waiting overlay over its scene. While the actions of its
-// appearance or disappearance run, no input reaches anything.
+// appearance or disappearance run, no input reaches anything. Its HTTP requests end with it.
 #include <string>
 
+#include "engine/network/HttpRequestOwner.h"
 #include "engine/node/Layer.h"
 #include "ml/InputGate.h"
 #include "ml/IntrusivePtr.h"
@@ -56,6 +57,9 @@ public:
     void pushBlockLayer(bool showImage, float duration);
     void popBlockLayer();
 
+    // Requests sent through it end with the layer, without their callbacks (which may use the layer).
+    engine::HttpRequestOwner& requests() { return _requests; }
+
 protected:
     IntrusivePtr<LayerExt> _blockLayer;
     IntrusivePtr<engine::Node> _blockImage;
@@ -65,4 +69,5 @@ protected:
 private:
     bool _closesOnBackKey = false;
     InputGate _inputGate;
+    engine::HttpRequestOwner _requests;
 };

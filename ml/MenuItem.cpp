@@ -67,11 +67,13 @@ bool mlMenuItem::initWithNormalImage(const std::string& normal, const std::strin
     NodeExt::init();
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
+    beginProperties();
     setImageNormal(normal);
     setImageSelected(selected);
     setImageDisabled(disabled);
     setFont(font);
     setText(text);
+    endProperties();
     return true;
 }
 
@@ -188,8 +190,30 @@ void mlMenuItem::setSystemFontSize(int size)
     buildText();
 }
 
+void mlMenuItem::beginProperties()
+{
+    ++_propertiesHeld;
+}
+
+void mlMenuItem::endProperties()
+{
+    if (_propertiesHeld > 0)
+        --_propertiesHeld;
+    if (_propertiesHeld == 0 && _captionsWanted)
+        buildCaptions();
+}
+
 void mlMenuItem::buildText()
 {
+    if (_propertiesHeld > 0)
+        _captionsWanted = true;
+    else
+        buildCaptions();
+}
+
+void mlMenuItem::buildCaptions()
+{
+    _captionsWanted = false;
     buildLabel(getNormalImage(), _labelNormal);
     buildLabel(getSelectedImage(), _labelSelected);
     buildLabel(getDisabledImage(), _labelDisabled);

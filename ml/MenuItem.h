@@ -79,6 +79,10 @@ public:
     void setSound(const std::string& path) { _sound = path; }
     const std::string& getSound() const { return _sound; }
 
+    // The captions are built once at the end of an element's properties, not after each of them.
+    void beginProperties() override;
+    void endProperties() override;
+
     void loadHotkeys(const std::string&) {}
     void unloadHotkeys() {}
 
@@ -91,8 +95,9 @@ private:
     // carrying the children of the state's old image.
     IntrusivePtr<engine::Node> replaceImage(engine::Node* old, const std::string& name, const char* state);
     void imagesChanged();
-    // Puts the caption on every image, in the current font.
+    // Puts the caption on every image, in the current font (later, while the properties are held).
     void buildText();
+    void buildCaptions();
     void buildLabel(engine::Node* image, IntrusivePtr<Text>& label);
     // The press feedback: the event list, else the scaling of the images.
     void press(const std::string& list, float scale, float duration);
@@ -115,4 +120,6 @@ private:
     IntrusivePtr<Text> _labelNormal;
     IntrusivePtr<Text> _labelSelected;
     IntrusivePtr<Text> _labelDisabled;
+    int _propertiesHeld = 0;
+    bool _captionsWanted = false;
 };

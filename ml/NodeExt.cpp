@@ -5,6 +5,7 @@
 #include "engine/node/Node.h"
 #include "ml/NodeHelpers.h"
 #include "ml/events/EventsList.h"
+#include "ml/loadxml/DescriptionCache.h"
 #include "ml/loadxml/DirectoryStack.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/ParamFile.h"
@@ -47,10 +48,8 @@ void NodeExt::load(const std::string& path)
 {
     if (path.empty())
         return;
-    pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, path))
-        return;
-    load(xmlLoader::rootElement(doc));
+    if (xmlLoader::SharedDocument doc = xmlLoader::cachedDocument(path))
+        load(xmlLoader::rootElement(*doc));
 }
 
 void NodeExt::load(const pugi::xml_node& element)
@@ -60,7 +59,7 @@ void NodeExt::load(const pugi::xml_node& element)
         return;
     IntrusivePtr<engine::Node> keep(node);
     xmlLoader::bookDirectory(this);
-    xmlLoader::load(node, element, 0);
+    xmlLoader::apply(node, element, 0);
     xmlLoader::unbookDirectory(this);
     onLoaded();
 }

@@ -44,6 +44,10 @@ public:
     virtual bool setProperty(const std::string& stringproperty, const std::string& value);
     // Child elements the loader does not know; the base reads "paramcollection". True when consumed.
     virtual bool loadXmlEntity(const std::string& tag, const pugi::xml_node& element);
+    // The loader sets the properties of one element between these calls: a node that rebuilds
+    // something on each property change (a menu item's captions) may wait for the end.
+    virtual void beginProperties() {}
+    virtual void endProperties() {}
 
     engine::Node* getChildByPath(const std::string& path);
     engine::Node* getChildByPath(const std::vector<int>& tags);

@@ -1,6 +1,6 @@
 #pragma once
 // Builds engine objects (nodes, events) from the type keys found in XML.
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -63,5 +63,6 @@ private:
     void bookBuilder(const std::string& key, IntrusivePtr<IObject> builder);
     void bookFrameworkTypes();
 
-    std::map<std::string, IntrusivePtr<IObject>> _objects;
+    // Asked for every node of every description.
+    std::unordered_map<std::string, IntrusivePtr<IObject>> _objects;
 };

@@ -1,10 +1,15 @@
 #include "support/UserData.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/InputInjector.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scheduler/Scheduler.h"
 #include "ml/Config.h"
 #include "ml/Conversions.h"
 #include "ml/loadxml/XmlDocument.h"
@@ -19,6 +24,10 @@ const char kRecordFileName[] = "xmlfile_pugi.xml";
 const char kRootName[] = "root";
 const char kValueAttribute[] = "value";
 const char kBonusItemsFile[] = "ini/bonusitems.xml";
+// The key of the per-frame check of a requested save, and the record it checks (none once destroyed:
+// the check then removes itself).
+const engine::SchedulerTarget s_saveTarget;
+UserData* s_checked = nullptr;
 
 std::string levelScoresKey(int index)
 {
@@ -28,7 +37,13 @@ std::string levelScoresKey(int index)
 }  // namespace
 
 UserData::UserData() = default;
-UserData::~UserData() = default;
+
+UserData::~UserData()
+{
+    if (s_checked == this)
+        s_checked = nullptr;
+    flushSave();
+}
 
 void UserData::onCreate()
 {
@@ -131,7 +146,49 @@ void UserData::write(const std::string& key, const char* value)
 
 bool UserData::save()
 {
+    _savePending = false;
+    ++_saveCount;
     return _file->save(_doc);
+}
+
+void UserData::requestSave()
+{
+    _savePending = true;
+    engine::Director* director = engine::Director::getInstance();
+    if (!director)
+    {
+        save();
+        return;
+    }
+    s_checked = this;
+    engine::Scheduler* scheduler = director->getScheduler();
+    // Last in the frame, so that what the frame's other updates change goes with it.
+    if (!scheduler->isUpdateScheduled(&s_saveTarget))
+        scheduler->scheduleUpdate(
+            [](float)
+            {
+                if (s_checked)
+                    s_checked->saveWhenReady();
+                else
+                    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&s_saveTarget);
+            },
+            &s_saveTarget, INT_MAX, false);
+}
+
+void UserData::saveWhenReady()
+{
+    engine::Director* director = engine::Director::getInstance();
+    // A drag saves once, when the finger lifts.
+    if (_savePending && director->getEventDispatcher()->getInputInjector().getTouchCount() > 0)
+        return;
+    director->getScheduler()->unscheduleUpdate(&s_saveTarget);
+    if (_savePending)
+        save();
+}
+
+bool UserData::flushSave()
+{
+    return !_savePending || !_file || save();
 }
 
 void UserData::clear()

@@ -1,6 +1,7 @@
 #pragma once
 // The player record: every value the game keeps between runs, under string keys, in an XML file in
-// the writable directory. Writes change the record in memory; save() puts it on disk.
+// the writable directory. Writes change the record in memory; save() puts it on disk at once,
+// requestSave() once for a whole burst of changes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,15 @@ public:
 
     // Writes the record file; false (logged) when the file on disk was not replaced.
     bool save();
+    // Saves at the end of the frame, or once no finger is down any more: a burst of changes (a slider
+    // drag, several purchases in one frame) is written once. Without a director it saves at once.
+    void requestSave();
+    // Writes a requested save now (going to the background; the record's destruction does it too).
+    // True when nothing was waiting or the record was written.
+    bool flushSave();
+    bool isSavePending() const { return _savePending; }
+    // Times the record file was written since the record was read.
+    size_t getSaveCount() const { return _saveCount; }
     // Empties the record and saves it.
     void clear();
     std::string getFilePath() const;
@@ -87,10 +97,14 @@ private:
     template <class T>
     T read(const std::string& key, const T& defaultValue) const;
     void setValue(const std::string& key, const std::string& value);
+    // The per-frame check of a requested save.
+    void saveWhenReady();
 
     pugi::xml_document _doc;
     std::unique_ptr<RecordFile> _file;
     HeroesObserver _heroesObserver;
     TowerLevelObserver _towerLevelObserver;
     int _currentHeroSlot = -1;
+    bool _savePending = false;
+    size_t _saveCount = 0;
 };

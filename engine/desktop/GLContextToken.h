@@ -18,7 +18,8 @@ using GLContextRef = std::shared_ptr<GLContextToken>;
 // True when `owner` is the context `current` (both alive).
 inline bool isSameContext(const std::weak_ptr<GLContextToken>& owner, const GLContextRef& current)
 {
-    return current && !owner.expired() && owner.lock() == current;
+    // The same control block as the live current context (no reference count touched: asked per draw).
+    return current && !owner.owner_before(current) && !current.owner_before(owner);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/desktop/GLProgramStore.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -18,6 +19,9 @@ struct GLProgramStore::Compiled
     std::map<std::string, GLint> locations;
     int uniformsOf = -1;  // serial of the description whose values are set
     uint32_t uniformsVersion = 0;
+    std::optional<std::array<float, 16>> mvpSet;
+    bool samplerSet = false;
+    Size texelSizeOf;  // the texture size whose texel size is set
     std::weak_ptr<GLContextToken> context;
 
     ~Compiled()
@@ -125,54 +129,80 @@ std::shared_ptr<GLProgramStore::Compiled> GLProgramStore::compiledFor(GLProgram&
     return shared;
 }
 
-void GLProgramStore::uploadUniforms(Compiled& compiled, const GLProgram& program, const Size& textureSize)
+static void setUniform(GLint where, const GLProgram::Uniform& uniform)
 {
-    const GLProgram::UniformMap& uniforms = program.getUniforms();
-    // Defaults for the blur's inputs, so the built-in works on any texture without set-up.
-    if (compiled.texelSize >= 0 && !uniforms.count("u_texelSize") && textureSize.width > 0.f &&
-        textureSize.height > 0.f)
-        glUniform2f(compiled.texelSize, 1.f / textureSize.width, 1.f / textureSize.height);
-    if (compiled.uniformsOf == program.getID() && compiled.uniformsVersion == program.getUniformsVersion())
-        return;
-    compiled.uniformsOf = program.getID();
-    compiled.uniformsVersion = program.getUniformsVersion();
-    if (compiled.radius >= 0 && !uniforms.count("u_radius"))
-        glUniform1f(compiled.radius, 1.f);
-    for (const auto& [name, uniform] : uniforms)
+    const float* v = uniform.values.data();
+    switch (uniform.components)
     {
-        GLint where = compiled.location(name);
-        if (where < 0)
-            continue;
-        const float* v = uniform.values.data();
-        switch (uniform.components)
-        {
-            case 1:
-                glUniform1f(where, v[0]);
-                break;
-            case 2:
-                glUniform2f(where, v[0], v[1]);
-                break;
-            case 3:
-                glUniform3f(where, v[0], v[1], v[2]);
-                break;
-            default:
-                glUniform4f(where, v[0], v[1], v[2], v[3]);
-                break;
-        }
+        case 1:
+            glUniform1f(where, v[0]);
+            break;
+        case 2:
+            glUniform2f(where, v[0], v[1]);
+            break;
+        case 3:
+            glUniform3f(where, v[0], v[1], v[2]);
+            break;
+        default:
+            glUniform4f(where, v[0], v[1], v[2], v[3]);
+            break;
     }
 }
 
-bool GLProgramStore::use(GLProgram& program, const float* mvp, const Size& textureSize)
+void GLProgramStore::uploadUniforms(Compiled& compiled, const GLProgram& program, const Size& textureSize,
+                                    GLStateCache& gl)
+{
+    const GLProgram::UniformMap& uniforms = program.getUniforms();
+    if (compiled.uniformsOf != program.getID() || compiled.uniformsVersion != program.getUniformsVersion())
+    {
+        compiled.uniformsOf = program.getID();
+        compiled.uniformsVersion = program.getUniformsVersion();
+        // A description's own u_texelSize may have replaced the default.
+        compiled.texelSizeOf = Size();
+        if (compiled.radius >= 0 && !uniforms.count("u_radius"))
+        {
+            glUniform1f(compiled.radius, 1.f);
+            gl.count();
+        }
+        for (const auto& [name, uniform] : uniforms)
+        {
+            GLint where = compiled.location(name);
+            if (where < 0)
+                continue;
+            setUniform(where, uniform);
+            gl.count();
+        }
+    }
+    // Defaults for the blur's inputs, so the built-in works on any texture without set-up.
+    if (compiled.texelSize >= 0 && !uniforms.count("u_texelSize") && textureSize.width > 0.f &&
+        textureSize.height > 0.f && !(compiled.texelSizeOf == textureSize))
+    {
+        glUniform2f(compiled.texelSize, 1.f / textureSize.width, 1.f / textureSize.height);
+        compiled.texelSizeOf = textureSize;
+        gl.count();
+    }
+}
+
+bool GLProgramStore::use(GLProgram& program, const std::array<float, 16>& mvp, const Size& textureSize,
+                         GLStateCache& gl)
 {
     std::shared_ptr<Compiled> compiled = compiledFor(program);
     if (!compiled->program)
         return false;
-    glUseProgram(compiled->program);
-    if (compiled->mvp >= 0)
-        glUniformMatrix4fv(compiled->mvp, 1, GL_FALSE, mvp);
-    if (compiled->sampler >= 0)
+    gl.useProgram(compiled->program);
+    if (compiled->mvp >= 0 && compiled->mvpSet != mvp)
+    {
+        glUniformMatrix4fv(compiled->mvp, 1, GL_FALSE, mvp.data());
+        compiled->mvpSet = mvp;
+        gl.count();
+    }
+    if (compiled->sampler >= 0 && !compiled->samplerSet)
+    {
         glUniform1i(compiled->sampler, 0);
-    uploadUniforms(*compiled, program, textureSize);
+        compiled->samplerSet = true;
+        gl.count();
+    }
+    uploadUniforms(*compiled, program, textureSize, gl);
     return true;
 }
 

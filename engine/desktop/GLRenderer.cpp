@@ -78,9 +78,10 @@ void GLRenderer::contextRecreated()
     _textures.setContext(_context);
     _programs.setContext(_context);
     _targetCopy.setContext(_context);
-    _batch.forgetBuffers();
-    _state = BatchState();
+    _buffers.forgetBuffers();
+    _gl.forget();
     _targets.clear();
+    beginPass();
 }
 
 // --- frame and targets ------------------------------------------------------------------------------------
@@ -92,18 +93,23 @@ void GLRenderer::prepareState()
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
+    _gl.count(5);
 }
 
 void GLRenderer::drawFrame(Node* scene, const Layout& layout, GLuint framebuffer,
                            const std::vector<Rect>& overlay, const Color4B& overlayColor)
 {
     _counts = FrameStats();
+    // Whatever ran since the last frame may have changed the state.
+    _gl.forget();
+    _gl.resetCounts();
     prepareState();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, layout.frameWidth, layout.frameHeight);
+    _gl.bindFramebuffer(framebuffer);
+    _gl.scissor(std::nullopt);
+    _gl.viewport({0, 0, layout.frameWidth, layout.frameHeight});
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
+    _gl.count(2);
 
     Target screen;
     screen.framebuffer = framebuffer;
@@ -118,6 +124,8 @@ void GLRenderer::drawFrame(Node* scene, const Layout& layout, GLuint framebuffer
         drawTree(*scene, AffineTransform::IDENTITY);
     popTarget();
     _lastFrame = _counts;
+    _lastFrame.glCalls = _gl.calls();
+    _lastFrame.textureBinds = _gl.textureBinds();
 
     if (overlay.empty())
         return;
@@ -139,6 +147,7 @@ void GLRenderer::pushTarget(Target target)
         prepareState();
     _targets.push_back(std::move(target));
     bindTarget(_targets.back());
+    beginPass();
 }
 
 void GLRenderer::popTarget()
@@ -148,28 +157,18 @@ void GLRenderer::popTarget()
         return;
     _targets.pop_back();
     if (!_targets.empty())
+    {
         bindTarget(_targets.back());
+        beginPass();
+    }
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _gl.bindFramebuffer(0);
 }
 
 void GLRenderer::bindTarget(const Target& target)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]);
-    applyScissor(target);
-}
-
-void GLRenderer::applyScissor(const Target& target)
-{
-    if (!target.scissor)
-    {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    const ScissorBox& box = *target.scissor;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box[0], box[1], box[2], box[3]);
+    _gl.bindFramebuffer(target.framebuffer);
+    _gl.viewport(target.viewport);
 }
 
 GLRenderer::ScissorBox GLRenderer::scissorBox(const Rect& worldRect) const
@@ -181,16 +180,6 @@ GLRenderer::ScissorBox GLRenderer::scissorBox(const Rect& worldRect) const
     int x1 = target.viewport[0] + int(std::lround(worldRect.getMaxX() * sx));
     int y1 = target.viewport[1] + int(std::lround(worldRect.getMaxY() * sy));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-void GLRenderer::useScissor(const std::optional<ScissorBox>& box)
-{
-    Target& target = _targets.back();
-    if (target.scissor == box)
-        return;
-    flush();
-    target.scissor = box;
-    applyScissor(target);
 }
 
 float GLRenderer::pixelsPerUnit() const
@@ -223,7 +212,7 @@ void GLRenderer::drawTree(Node& root, const AffineTransform& parentWorld)
         std::stable_sort(list.items.begin(), list.items.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
     drawList(list);
-    useScissor(before);
+    _targets.back().scissor = before;
     --_walks;
 }
 
@@ -274,7 +263,8 @@ void GLRenderer::drawList(const DrawList& list)
 {
     for (const DrawItem& item : list.items)
     {
-        useScissor(item.clip < 0 ? std::nullopt : std::optional<ScissorBox>(list.clips[size_t(item.clip)]));
+        _targets.back().scissor =
+            item.clip < 0 ? std::nullopt : std::optional<ScissorBox>(list.clips[size_t(item.clip)]);
         _world = item.world;
         item.node->accept(*this);
     }
@@ -282,47 +272,62 @@ void GLRenderer::drawList(const DrawList& list)
 
 // --- batching ---------------------------------------------------------------------------------------------
 
-void GLRenderer::useState(BatchState state, size_t vertices)
+int GLRenderer::useState(BatchState state, size_t vertices)
 {
-    if (!(state == _state) || !_batch.hasRoomFor(vertices))
-    {
+    if (!_batcher.hasRoomFor(vertices))
         flush();
-        _state = std::move(state);
-    }
+    state.scissor = _targets.empty() ? std::nullopt : _targets.back().scissor;
+    // Most pieces share the state of the piece before.
+    for (size_t i = _passStates.size(); i-- > 0;)
+        if (_passStates[i] == state)
+            return int(i);
+    _passStates.push_back(std::move(state));
+    return int(_passStates.size() - 1);
+}
+
+void GLRenderer::beginPass()
+{
+    _batcher.begin(_targets.empty() ? Size() : _targets.back().extent);
+    _passStates.clear();
+}
+
+bool GLRenderer::applyState(const BatchState& state, const std::array<float, 16>& mvp)
+{
+    if (!state.program)
+        return false;
+    _gl.scissor(state.scissor);
+    _gl.bindTexture(state.texture);
+    _gl.blend(state.blend);
+    if (_programs.use(*state.program, mvp, state.textureSize, _gl))
+        return true;
+    // A node program that does not compile: draw with the built-in one of its kind.
+    const char* fallback =
+        state.texture ? GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR : GLProgram::SHADER_NAME_POSITION_COLOR;
+    GLProgram* program = builtin(fallback);
+    return program && program != state.program.get() && _programs.use(*program, mvp, state.textureSize, _gl);
 }
 
 void GLRenderer::flush()
 {
-    if (_batch.empty())
-        return;
-    if (_targets.empty() || !_targets.back().usable || !_state.program)
+    if (_batcher.empty() || _targets.empty() || !_targets.back().usable)
     {
-        _batch.forgetBuffers();
+        beginPass();
         return;
     }
-    const Target& target = _targets.back();
-    std::array<float, 16> mvp = ortho(target.extent);
-    glBindTexture(GL_TEXTURE_2D, _state.texture);
-    // Alpha composes "over" whatever the colour does, so targets that are read back or shown again (render
-    // textures) keep a coverage that matches their premultiplied colour.
-    glBlendFuncSeparate(_state.blend.src, _state.blend.dst, GL_ONE, _state.blend.dst);
-    bool ready = _programs.use(*_state.program, mvp.data(), _state.textureSize);
-    if (!ready)
+    const std::array<float, 16> mvp = ortho(_targets.back().extent);
+    _batcher.joinIndices(_joinedIndices, _commandFirsts);
+    // Textures uploaded while the pass was gathered were bound for it.
+    _gl.forgetTexture();
+    _buffers.upload(_batcher.vertices(), _joinedIndices, _gl);
+    for (size_t i = 0; i < _batcher.commandCount(); ++i)
     {
-        // A node program that does not compile: draw with the built-in one of its kind.
-        const char* fallback = _state.texture ? GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR
-                                              : GLProgram::SHADER_NAME_POSITION_COLOR;
-        GLProgram* program = builtin(fallback);
-        ready = program && program != _state.program.get() &&
-                _programs.use(*program, mvp.data(), _state.textureSize);
+        const DrawBatcher::Command& command = _batcher.command(i);
+        if (!applyState(_passStates[size_t(command.state)], mvp))
+            continue;
+        _buffers.draw(_commandFirsts[i], command.indices.size(), _gl);
+        ++_counts.drawCalls;
     }
-    if (!ready)
-    {
-        _batch.forgetBuffers();
-        return;
-    }
-    _batch.draw();
-    ++_counts.drawCalls;
+    beginPass();
 }
 
 BatchVertex GLRenderer::worldVertex(const Vec2& nodePoint, const Vec2& texCoord, const Color4B& color) const
@@ -340,9 +345,9 @@ BatchVertex GLRenderer::worldVertex(const Vec2& nodePoint, const Vec2& texCoord,
     return v;
 }
 
-void GLRenderer::addQuad(const TexturedQuad& q, const Color4B& color)
+void GLRenderer::addQuad(int state, const TexturedQuad& q, const Color4B& color)
 {
-    _batch.addQuad(
+    _batcher.addQuad(state, 
         worldVertex(q.bl.position, q.bl.texCoord, color), worldVertex(q.br.position, q.br.texCoord, color),
         worldVertex(q.tl.position, q.tl.texCoord, color), worldVertex(q.tr.position, q.tr.texCoord, color));
     ++_counts.quads;
@@ -350,13 +355,13 @@ void GLRenderer::addQuad(const TexturedQuad& q, const Color4B& color)
 
 void GLRenderer::addColorRect(const Rect& rect, const Color4B& color, const BlendFunc& blend)
 {
-    useState({0, Size(), blend, builtin(GLProgram::SHADER_NAME_POSITION_COLOR)}, 4);
+    int state = useState({0, Size(), blend, builtin(GLProgram::SHADER_NAME_POSITION_COLOR), {}}, 4);
     TexturedQuad q;
     q.bl.position = rect.origin;
     q.br.position = Vec2(rect.getMaxX(), rect.getMinY());
     q.tl.position = Vec2(rect.getMinX(), rect.getMaxY());
     q.tr.position = Vec2(rect.getMaxX(), rect.getMaxY());
-    addQuad(q, color);
+    addQuad(state, q, color);
 }
 
 // --- drawable kinds ---------------------------------------------------------------------------------------
@@ -369,16 +374,16 @@ void GLRenderer::visitLayerColor(LayerColor& layer)
     addColorRect(Rect(Vec2(), layer.getContentSize()), color, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
-bool GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
+int GLRenderer::useSpriteState(Sprite& sprite, size_t vertices)
 {
     Texture2D* texture = sprite.getTexture();
     if (!texture || sprite.getTextureRect().isEmpty())
-        return false;
+        return -1;
     GLuint name = sampledName(*texture, _textures.textureFor(*texture));
     if (!name)
-        return false;
-    useState({name, texture->getContentSizeInPixels(), sprite.getBlendFunc(), sprite.getGLProgram()}, vertices);
-    return true;
+        return -1;
+    return useState({name, texture->getContentSizeInPixels(), sprite.getBlendFunc(), sprite.getGLProgram(), {}},
+                    vertices);
 }
 
 GLuint GLRenderer::sampledName(Texture2D& texture, GLuint name)
@@ -403,8 +408,9 @@ GLuint GLRenderer::sampledName(Texture2D& texture, GLuint name)
 void GLRenderer::drawSprite(Sprite& sprite, const AffineTransform& world)
 {
     _world = world;
-    if (useSpriteState(sprite, 4))
-        addQuad(sprite.getQuad(), sprite.getQuadColor());
+    int state = useSpriteState(sprite, 4);
+    if (state >= 0)
+        addQuad(state, sprite.getQuad(), sprite.getQuadColor());
 }
 
 void GLRenderer::visitSprite(Sprite& sprite)
@@ -423,11 +429,12 @@ void GLRenderer::drawGlyphs(const Label& label, const std::vector<Label::Glyph>&
         GLuint name = _textures.textureFor(*glyph.texture);
         if (!name)
             continue;
-        useState({name, glyph.texture->getContentSizeInPixels(), label.getBlendFunc(), program}, 4);
+        int state =
+            useState({name, glyph.texture->getContentSizeInPixels(), label.getBlendFunc(), program, {}}, 4);
         TexturedQuad quad = glyph.quad;
         for (TexturedVertex* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
             corner->position += offset;
-        addQuad(quad, color);
+        addQuad(state, quad, color);
     }
 }
 
@@ -454,12 +461,16 @@ void GLRenderer::visitProgressTimer(ProgressTimer& timer)
     if (timer.getType() == ProgressTimer::Type::BAR)
     {
         for (const TexturedQuad& quad : timer.getBarQuads())
-            if (useSpriteState(*sprite, 4))
-                addQuad(quad, color);
+        {
+            int state = useSpriteState(*sprite, 4);
+            if (state >= 0)
+                addQuad(state, quad, color);
+        }
         return;
     }
     std::vector<TexturedVertex> fan = timer.getRadialFan();
-    if (fan.size() < 3 || !useSpriteState(*sprite, fan.size()))
+    int state = fan.size() < 3 ? -1 : useSpriteState(*sprite, fan.size());
+    if (state < 0)
         return;
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
@@ -467,7 +478,7 @@ void GLRenderer::visitProgressTimer(ProgressTimer& timer)
         vertices.push_back(worldVertex(v.position, v.texCoord, color));
     for (size_t i = 2; i < fan.size(); ++i)
         indices.insert(indices.end(), {0, uint16_t(i - 1), uint16_t(i)});
-    _batch.addTriangles(vertices, indices);
+    _batcher.addTriangles(state, vertices, indices);
 }
 
 void GLRenderer::visitRenderTexture(RenderTexture& texture)
@@ -491,7 +502,7 @@ void GLRenderer::visitDrawNode(DrawNode& node)
         shapes.clear();
         shapes.add(shape);
         std::vector<BatchVertex>& vertices = shapes.vertices();
-        if (vertices.empty() || vertices.size() > VertexBatch::kMaxVertices)
+        if (vertices.empty() || vertices.size() > DrawBatcher::kMaxVertices)
             continue;
         for (BatchVertex& v : vertices)
         {
@@ -499,8 +510,8 @@ void GLRenderer::visitDrawNode(DrawNode& node)
             v.x = p.x;
             v.y = p.y;
         }
-        useState({0, Size(), node.getBlendFunc(), program}, vertices.size());
-        _batch.addTriangles(vertices, shapes.indices());
+        int state = useState({0, Size(), node.getBlendFunc(), program, {}}, vertices.size());
+        _batcher.addTriangles(state, vertices, shapes.indices());
     }
 }
 
@@ -522,10 +533,10 @@ void GLRenderer::clear(RenderTexture& target, const Color4F& color)
     flush();
     if (_targets.empty() || _targets.back().renderTexture != &target || !_targets.back().usable)
         return;
-    glDisable(GL_SCISSOR_TEST);
+    _gl.scissor(std::nullopt);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    applyScissor(_targets.back());
+    _gl.count(2);
 }
 
 void GLRenderer::renderNode(RenderTexture& target, Node& node)

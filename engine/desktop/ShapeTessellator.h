@@ -2,7 +2,7 @@
 // Turns a DrawNode's shapes into coloured triangles in the node's space.
 #include <vector>
 
-#include "engine/desktop/VertexBatch.h"
+#include "engine/desktop/BatchVertex.h"
 #include "engine/render/DrawNode.h"
 
 namespace engine

@@ -16,46 +16,14 @@ VertexBatch::~VertexBatch()
         glDeleteBuffers(1, &_indexBuffer);
 }
 
-void VertexBatch::addQuad(const BatchVertex& bl, const BatchVertex& br, const BatchVertex& tl,
-                          const BatchVertex& tr)
-{
-    auto base = uint16_t(_vertices.size());
-    _vertices.insert(_vertices.end(), {bl, br, tl, tr});
-    _indices.insert(_indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
-                                     uint16_t(base + 3), uint16_t(base + 2)});
-}
-
-void VertexBatch::addTriangles(const std::vector<BatchVertex>& vertices, const std::vector<uint16_t>& indices)
-{
-    auto base = uint16_t(_vertices.size());
-    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
-    for (uint16_t index : indices)
-        _indices.push_back(uint16_t(base + index));
-}
-
 void VertexBatch::forgetBuffers()
 {
     _vertexBuffer = 0;
     _indexBuffer = 0;
-    _vertices.clear();
-    _indices.clear();
 }
 
-void VertexBatch::draw()
+void VertexBatch::pointAttributes(GLStateCache& gl)
 {
-    if (_indices.empty())
-        return;
-    if (!_vertexBuffer)
-    {
-        glGenBuffers(1, &_vertexBuffer);
-        glGenBuffers(1, &_indexBuffer);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(BatchVertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)), _indices.data(),
-                 GL_STREAM_DRAW);
     const GLsizei stride = sizeof(BatchVertex);
     glEnableVertexAttribArray(GLProgramStore::kPositionLocation);
     glEnableVertexAttribArray(GLProgramStore::kTexCoordLocation);
@@ -66,9 +34,35 @@ void VertexBatch::draw()
                           reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
     glVertexAttribPointer(GLProgramStore::kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, r)));
-    glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    _vertices.clear();
-    _indices.clear();
+    gl.count(6);
+}
+
+void VertexBatch::upload(const std::vector<BatchVertex>& vertices, const std::vector<uint16_t>& indices,
+                         GLStateCache& gl)
+{
+    if (!_vertexBuffer)
+    {
+        glGenBuffers(1, &_vertexBuffer);
+        glGenBuffers(1, &_indexBuffer);
+        gl.count(2);
+    }
+    gl.bindArrayBuffer(_vertexBuffer);
+    // Whole new contents each pass: the driver may hand out new storage instead of waiting for the GPU.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(BatchVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    gl.bindElementBuffer(_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    gl.count(2);
+    // Once a pass rather than once a buffer: nothing else may then leave other pointers behind.
+    pointAttributes(gl);
+}
+
+void VertexBatch::draw(size_t first, size_t count, GLStateCache& gl)
+{
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(first * sizeof(uint16_t)));
+    gl.count();
 }
 
 }  // namespace engine

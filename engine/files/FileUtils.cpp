@@ -1,6 +1,7 @@
 #include "engine/files/FileUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@ namespace engine
 {
 
 std::unique_ptr<FileUtils> FileUtils::s_instance;
+
+static std::atomic<uint64_t> s_lookupGeneration{1};
 
 static std::string withSlash(std::string path)
 {
@@ -53,13 +56,32 @@ FileUtils* FileUtils::getInstance()
 void FileUtils::resetInstance()
 {
     s_instance.reset();
+    ++s_lookupGeneration;
+}
+
+uint64_t FileUtils::lookupGeneration()
+{
+    return s_lookupGeneration.load();
+}
+
+void FileUtils::forgetLookups() const
+{
+    _cache.clear();
+    ++s_lookupGeneration;
+}
+
+void FileUtils::forgetLookupsOf(const std::string& fullPath) const
+{
+    std::lock_guard lock(_mutex);
+    if (std::erase_if(_cache, [&fullPath](const auto& entry) { return entry.second == fullPath; }) > 0)
+        ++s_lookupGeneration;
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path)
 {
     std::lock_guard lock(_mutex);
     _root = withSlash(path);
-    _cache.clear();
+    forgetLookups();
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const
@@ -72,7 +94,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     std::lock_guard lock(_mutex);
     _searchPaths = paths;
-    _cache.clear();
+    forgetLookups();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
@@ -80,7 +102,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
     std::lock_guard lock(_mutex);
     std::erase(_searchPaths, path);
     _searchPaths.insert(front ? _searchPaths.begin() : _searchPaths.end(), path);
-    _cache.clear();
+    forgetLookups();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const
@@ -92,7 +114,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const
 void FileUtils::purgeCachedEntries()
 {
     std::lock_guard lock(_mutex);
-    _cache.clear();
+    forgetLookups();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path)
@@ -122,12 +144,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     std::lock_guard lock(_mutex);
     auto cached = _cache.find(name);
     if (cached != _cache.end())
-    {
-        // A file removed since the lookup must not hide a copy further down the search paths.
-        if (isRegularFile(cached->second))
-            return cached->second;
-        _cache.erase(cached);
-    }
+        return cached->second;
     std::string found = findInSearchPaths(name, false);
     if (!found.empty())
         _cache.emplace(name, found);
@@ -287,6 +304,8 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::removeFile(const std::string& fullPath) const
 {
+    // A copy further down the search paths must not stay hidden behind the removed file.
+    forgetLookupsOf(fullPath);
     std::error_code ec;
     bool removed = fs::remove(fullPath, ec);
     if (ec)
@@ -296,6 +315,8 @@ bool FileUtils::removeFile(const std::string& fullPath) const
 
 bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath) const
 {
+    forgetLookupsOf(oldFullPath);
+    forgetLookupsOf(newFullPath);
     if (std::rename(oldFullPath.c_str(), newFullPath.c_str()) == 0)
         return true;
     log("FileUtils: cannot rename [%s] to [%s]: %s", oldFullPath.c_str(), newFullPath.c_str(),

@@ -31,10 +31,15 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     // The first existing file for `name` along the search paths, or "" (no log: callers report).
-    // An absolute name is returned as it is when the file exists.
+    // An absolute name is returned as it is when the file exists. A relative name once found is
+    // remembered and answered without touching the disk until the lookups are forgotten.
     std::string fullPathForFilename(const std::string& name) const;
-    // Forgets the remembered lookups (done by every change of the search paths or the root).
+    // Forgets the remembered lookups (done by every change of the search paths or the root, and for the
+    // file that removeFile or renameFile takes away).
     void purgeCachedEntries();
+    // Changes whenever remembered lookups are forgotten (also by a new instance): what callers keep per
+    // full path (parsed files) is stale once it differs.
+    static uint64_t lookupGeneration();
 
     static bool isAbsolutePath(const std::string& path);
     bool isFileExist(const std::string& name) const;
@@ -73,6 +78,10 @@ private:
     // Resolves and reads a property-list file; false, logged, when it is missing or unreadable.
     bool readPropertyListFile(const std::string& name, std::string& fullPath, std::string& text) const;
     bool writeBytes(const void* data, size_t size, const std::string& fullPath) const;
+    // With the lock held.
+    void forgetLookups() const;
+    // Takes the lock.
+    void forgetLookupsOf(const std::string& fullPath) const;
 
     mutable std::mutex _mutex;
     std::string _root;

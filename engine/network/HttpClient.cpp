@@ -17,9 +17,12 @@ namespace engine
 struct HttpClient::Job
 {
     HttpRequest* request = nullptr;  // retained by send(), released after delivery or when dropped
+    uint64_t owner = 0;
     std::shared_ptr<HttpTransport> transport;
     HttpTimeouts timeouts;
     HttpResult result;
+    std::atomic<bool> stop{false};  // read by the transport
+    bool cancelled = false;         // main thread: dropped instead of delivered
 };
 
 static HttpClient* s_instance = nullptr;
@@ -33,6 +36,11 @@ HttpClient* HttpClient::getInstance()
         Shutdown::add(&s_instance, destroyInstance);
     }
     return s_instance;
+}
+
+bool HttpClient::hasInstance()
+{
+    return s_instance != nullptr;
 }
 
 void HttpClient::destroyInstance()
@@ -52,21 +60,21 @@ HttpClient::~HttpClient()
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
+        for (Job* job : _working)
+            job->stop = true;
     }
-    _cancel = true;
     _wake.notify_all();
     for (auto& worker : _workers)
         worker.join();
-    size_t dropped = _queue.size() + _done.size();
-    auto drop = [](std::unique_ptr<Job>& job)
-    {
-        job->request->_inFlight = false;
-        job->request->release();
-    };
+    size_t dropped = 0;
     for (auto& job : _queue)
-        drop(job);
+        dropped += !job->cancelled;
     for (auto& job : _done)
-        drop(job);
+        dropped += !job->cancelled;
+    for (auto& job : _queue)
+        drop(*job);
+    for (auto& job : _done)
+        drop(*job);
     if (dropped > 0)
         log("HttpClient: dropped %zu unanswered requests", dropped);
 }
@@ -91,7 +99,7 @@ static std::string checkRequest(const HttpRequest& request)
     return "";
 }
 
-void HttpClient::send(HttpRequest* request)
+void HttpClient::send(HttpRequest* request, uint64_t owner)
 {
     TD_ASSERT(request != nullptr);
     TD_ASSERT(!request->isInFlight());
@@ -100,6 +108,7 @@ void HttpClient::send(HttpRequest* request)
     ++_pending;
     auto job = std::make_unique<Job>();
     job->request = request;
+    job->owner = owner;
     job->transport = getTransport();
     job->timeouts = _timeouts;
     ensureDispatching();
@@ -112,7 +121,7 @@ void HttpClient::send(HttpRequest* request)
     }
     if (job->transport->answersImmediately())
     {
-        job->result = job->transport->perform(*request, job->timeouts, _cancel);
+        job->result = job->transport->perform(*request, job->timeouts, job->stop);
         finish(std::move(job));
         return;
     }
@@ -174,8 +183,9 @@ void HttpClient::work()
                 return;
             job = std::move(_queue.front());
             _queue.pop_front();
+            _working.push_back(job.get());
         }
-        job->result = job->transport->perform(*job->request, job->timeouts, _cancel);
+        job->result = job->transport->perform(*job->request, job->timeouts, job->stop);
         finish(std::move(job));
     }
 }
@@ -183,7 +193,65 @@ void HttpClient::work()
 void HttpClient::finish(std::unique_ptr<Job> job)
 {
     std::lock_guard lock(_mutex);
+    std::erase(_working, job.get());
     _done.push_back(std::move(job));
+}
+
+void HttpClient::drop(Job& job)
+{
+    if (!job.cancelled)
+        --_pending;
+    job.request->_inFlight = false;
+    job.request->release();
+    job.request = nullptr;
+}
+
+// Moves the owner's jobs out of `from` into `to`.
+template <class Jobs, class Taken>
+static void takeOwned(Jobs& from, uint64_t owner, Taken& to)
+{
+    for (auto it = from.begin(); it != from.end();)
+    {
+        if ((*it)->owner == owner && !(*it)->cancelled)
+        {
+            to.push_back(std::move(*it));
+            it = from.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+size_t HttpClient::cancel(uint64_t owner)
+{
+    if (owner == 0)
+        return 0;
+    std::vector<std::unique_ptr<Job>> ended;
+    size_t stopped = 0;
+    // A worker may still read the request: it stays in flight until its exchange returns and is dropped then.
+    auto stop = [owner, &stopped, this](Job& job)
+    {
+        if (job.owner != owner || job.cancelled || !job.request)
+            return;
+        job.cancelled = true;
+        job.stop = true;
+        --_pending;
+        ++stopped;
+    };
+    {
+        std::lock_guard lock(_mutex);
+        takeOwned(_queue, owner, ended);
+        takeOwned(_done, owner, ended);
+        for (Job* job : _working)
+            stop(*job);
+    }
+    // Answers of the delivery in progress that have not had their turn yet.
+    if (_delivering)
+        for (auto& job : *_delivering)
+            stop(*job);
+    for (auto& job : ended)
+        drop(*job);
+    return ended.size() + stopped;
 }
 
 void HttpClient::ensureDispatching()
@@ -212,9 +280,16 @@ void HttpClient::dispatchResponses()
         done.swap(_done);
     }
     ++_dispatching;
+    _delivering = &done;
     for (auto& job : done)
     {
+        if (job->cancelled)
+        {
+            drop(*job);
+            continue;
+        }
         HttpRequest* request = job->request;
+        job->request = nullptr;
         request->_inFlight = false;
         --_pending;
         RefPtr<HttpResponse> response = HttpResponse::create(request, std::move(job->result));
@@ -227,6 +302,7 @@ void HttpClient::dispatchResponses()
             callback(this, response.get());
         request->release();
     }
+    _delivering = nullptr;
     --_dispatching;
 }
 

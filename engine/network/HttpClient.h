@@ -6,7 +6,11 @@
 //
 // destroyInstance() cancels the exchanges in flight, waits for the workers and drops every answer
 // not yet delivered: no callback runs after it (the log names how many were dropped).
+//
+// A request may be sent for an owner (a screen, through its HttpRequestOwner); cancel(owner) ends the
+// owner's requests the same way, without their callbacks, while the others go on.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -27,10 +31,15 @@ public:
 
     static HttpClient* getInstance();
     static void destroyInstance();
+    // Whether getInstance() would find a client rather than make one.
+    static bool hasInstance();
 
     // Queues the request; its callback gets the answer on a later frame. The request is retained
-    // until then and must not be in flight already.
-    void send(HttpRequest* request);
+    // until then and must not be in flight already. `owner`: the handle of an HttpRequestOwner, or 0.
+    void send(HttpRequest* request, uint64_t owner = 0);
+    // Ends the owner's requests not yet delivered: waiting ones are dropped, exchanges in progress told
+    // to stop and their answers dropped; no callback of them runs. The number of requests ended.
+    size_t cancel(uint64_t owner);
 
     // Seconds to establish a connection (default 10).
     void setTimeoutForConnect(double seconds);
@@ -59,6 +68,8 @@ private:
     void work();
     void finish(std::unique_ptr<Job> job);
     static void ensureDispatching();
+    // Gives the request back to its sender without an answer (main thread).
+    void drop(Job& job);
 
     std::shared_ptr<HttpTransport> _transport;
     HttpTimeouts _timeouts;
@@ -68,9 +79,10 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::unique_ptr<Job>> _queue;  // waiting for a worker
+    std::vector<Job*> _working;               // with a worker
     std::vector<std::unique_ptr<Job>> _done;  // waiting for the main thread
+    std::vector<std::unique_ptr<Job>>* _delivering = nullptr;  // being delivered now (main thread)
     bool _stopping = false;
-    std::atomic<bool> _cancel{false};
     std::vector<std::thread> _workers;
 };
 

@@ -79,15 +79,24 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name)
     return program;
 }
 
+GLProgram* GLProgramCache::getDefaultProgram()
+{
+    if (!_default)
+        _default = getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    return _default;
+}
+
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name)
 {
     if (program)
         _programs[name] = program;
+    _default = nullptr;
 }
 
 void GLProgramCache::removeGLProgram(const std::string& name)
 {
     _programs.erase(name);
+    _default = nullptr;
 }
 
 bool GLProgramCache::hasGLProgram(const std::string& name) const

@@ -19,7 +19,8 @@ public:
     // The program of that name, or null (logged) when it is neither added nor built in.
     GLProgram* getGLProgram(const std::string& name);
     // The program sprites and other textured nodes use when they have none of their own.
-    GLProgram* getDefaultProgram() { return getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR); }
+    // Asked for every sprite of every frame: kept until the programs change.
+    GLProgram* getDefaultProgram();
     // Replaces what was registered under the name (a built-in name too).
     void addGLProgram(GLProgram* program, const std::string& name);
     void removeGLProgram(const std::string& name);
@@ -33,6 +34,7 @@ private:
     static GLProgram* createBuiltin(const std::string& name);
 
     std::map<std::string, RefPtr<GLProgram>> _programs;
+    GLProgram* _default = nullptr;
 };
 
 }  // namespace engine

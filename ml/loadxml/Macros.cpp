@@ -73,6 +73,9 @@ static std::string parse(std::string text, std::vector<std::string>& expanding)
 
 std::string parse(const std::string& text)
 {
+    // Most values name no macro.
+    if (text.find(kMarker) == std::string::npos)
+        return text;
     std::vector<std::string> expanding;
     return parse(text, expanding);
 }

@@ -1,5 +1,8 @@
 #include "ml/loadxml/xmlLoader.h"
 
+#include <cstring>
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Log.h"
@@ -10,6 +13,8 @@
 #include "ml/ParamCollection.h"
 #include "ml/ScrollMenu.h"
 #include "ml/events/EventBase.h"
+#include "ml/loadxml/ChildIndex.h"
+#include "ml/loadxml/DescriptionCache.h"
 #include "ml/loadxml/XmlDocument.h"
 
 namespace xmlLoader
@@ -28,14 +33,66 @@ std::string expanded(const pugi::xml_node& element, const char* name)
     return macros::parse(attribute(element, name));
 }
 
-// Defines the pairs of the "macroses" attribute and removes it.
-void defineAttributeMacros(pugi::xml_node element)
+std::string expanded(const pugi::xml_attribute& value)
 {
-    pugi::xml_attribute list = element.attribute("macroses");
+    return macros::parse(value.as_string());
+}
+
+// The attributes that steer the loading (the first of each name), found in one pass over the element.
+struct Steering
+{
+    pugi::xml_attribute type, name, path, templateFile, macroses;
+
+    explicit Steering(const pugi::xml_node& element)
+    {
+        auto take = [](pugi::xml_attribute& slot, const pugi::xml_attribute& attribute, const char* name)
+        {
+            if (!slot && std::strcmp(attribute.name(), name) == 0)
+                slot = attribute;
+        };
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        {
+            switch (a.name()[0])
+            {
+                case 't':
+                    take(type, a, "type");
+                    take(templateFile, a, "template");
+                    break;
+                case 'n':
+                    take(name, a, "name");
+                    break;
+                case 'p':
+                    take(path, a, "path");
+                    break;
+                case 'm':
+                    take(macroses, a, "macroses");
+                    break;
+            }
+        }
+    }
+};
+
+// Descriptions are shared by every load of their file (DescriptionCache), so the loader never changes
+// them. What one step has done with an element already, the next one leaves out.
+struct Done
+{
+    bool macros = false;        // the "macroses" attribute is defined
+    bool templateFile = false;  // the "template" file is applied (or built the node)
+};
+
+// Attributes that steer the loading and are no properties.
+bool isLoadingAttribute(const char* name)
+{
+    return (name[0] == 'm' && std::strcmp(name, "macroses") == 0) ||
+           (name[0] == 't' && std::strcmp(name, "template") == 0);
+}
+
+// Defines the pairs of a "macroses" attribute.
+void defineAttributeMacros(const pugi::xml_attribute& list)
+{
     if (!list)
         return;
     ParamCollection pairs(list.as_string());
-    element.remove_attribute(list);
     for (const auto& [name, value] : pairs)
         macros::set(name, value);
 }
@@ -93,26 +150,38 @@ void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& e
         log_once("xml node will not reading. path=[%s]", element.path().c_str());
 }
 
-// A scroll menu's clipped children are not among its own.
-engine::Node* childByName(engine::Node* parent, const std::string& name)
-{
-    if (auto* menu = dynamic_cast<ScrollMenu*>(parent))
-        return menu->getChildByName(name);
-    return parent->getChildByName(name);
-}
+void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
+                  Done done);
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
+                                       Done& done);
 
 // Applies every "node" child element to its child of parent; `add` adds the new ones.
 template <class Add>
 void loadChildren(engine::Node* parent, const pugi::xml_node& element, int depth, Add add)
 {
+    // A scroll menu's clipped children are not among its own: it answers by name itself.
+    std::optional<ChildIndex> index;
+    if (!dynamic_cast<ScrollMenu*>(parent))
+        index.emplace(parent);
+    ChildIndex* children = index ? &*index : nullptr;
     for (pugi::xml_node description : element.children("node"))
     {
-        IntrusivePtr<engine::Node> child = getorbuild_node(parent, description, depth);
+        Done done;
+        const Steering steering(description);
+        IntrusivePtr<engine::Node> child = findOrBuild(parent, steering, children, done);
         if (!child)
             continue;
-        load(child, description, depth);
+        const bool known = children && child->getParent() == parent;
+        const std::string nameBefore = known ? child->getName() : std::string();
+        applyElement(child, description, steering, depth, done);
         if (!child->getParent())
+        {
             add(child.ptr());
+            if (children)
+                children->added(child.ptr());
+        }
+        else if (known)
+            children->applied(child.ptr(), nameBefore);
     }
 }
 
@@ -126,21 +195,96 @@ void reportNotFound(const std::string& name, const std::string& type, const std:
     engine::log("template: [%s]", templatePath.c_str());
 }
 
+void applyAttributes(engine::Node* node, const pugi::xml_node& element, NodeExt* extension)
+{
+    if (extension)
+        extension->beginProperties();
+    for (pugi::xml_attribute property = element.first_attribute(); property; property = property.next_attribute())
+        if (!isLoadingAttribute(property.name()))
+            setPropertyOf(node, extension, property.name(), property.value());
+    if (extension)
+        extension->endProperties();
+}
+
+void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
+                  Done done)
+{
+    if (!node)
+    {
+        engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
+        return;
+    }
+    const std::string templatePath = done.templateFile ? std::string() : steering.templateFile.as_string();
+    if (!done.macros)
+        defineAttributeMacros(steering.macroses);
+    if (!templatePath.empty())
+        load(node, templatePath, depth);
+
+    auto* extension = dynamic_cast<NodeExt*>(node);
+    if (extension)
+        bookDirectory(extension);
+    applyAttributes(node, element, extension);
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_element)
+            loadElement(node, extension, child, depth);
+    if (extension)
+        unbookDirectory(extension);
+}
+
+// `index`: the parent's children by name, or null to ask the parent.
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
+                                       Done& done)
+{
+    const std::string type = expanded(steering.type);
+    const std::string name = expanded(steering.name);
+    const std::string path = expanded(steering.path);
+    const std::string templatePath = expanded(steering.templateFile);
+    defineAttributeMacros(steering.macroses);
+    done.macros = true;
+
+    IntrusivePtr<engine::Node> node;
+    if (parent && !path.empty())
+        node = getNodeByPath(parent, path);
+    if (parent && !node && !name.empty())
+    {
+        if (index)
+            node = index->find(name);
+        else if (auto* menu = dynamic_cast<ScrollMenu*>(parent))
+            node = menu->getChildByName(name);
+        else
+            node = parent->getChildByName(name);
+    }
+    if (!templatePath.empty())
+    {
+        // The template is applied here only; the element then goes on without it.
+        if (node)
+            load(node, templatePath);
+        else
+            node = load_node(templatePath);
+        done.templateFile = true;
+    }
+    if (!node)
+        node = build(type);
+    if (!node)
+        reportNotFound(name, type, path, templatePath);
+    return node;
+}
+
 }  // namespace
 
 IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
 {
-    pugi::xml_document doc;
-    if (!loadDocument(doc, path))
+    SharedDocument doc = cachedDocument(path);
+    if (!doc)
         return nullptr;
-    return load_node(rootElement(doc), type, depth);
+    return load_node(rootElement(*doc), type, depth);
 }
 
 IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::string& type, int depth)
 {
-    pugi::xml_node description = element;
-    const std::string nodeType = type.empty() ? attribute(description, "type") : type;
-    const std::string templatePath = expanded(description, "template");
+    const Steering steering(element);
+    const std::string nodeType = type.empty() ? std::string(steering.type.as_string()) : type;
+    const std::string templatePath = expanded(steering.templateFile);
     IntrusivePtr<engine::Node> node;
     if (!templatePath.empty())
     {
@@ -149,17 +293,16 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
         if (!node)
         {
             engine::log("xmlLoader: template [%s] of [%s] builds no node", templatePath.c_str(),
-                        description.path().c_str());
+                        element.path().c_str());
             return nullptr;
         }
-        description.remove_attribute("template");
-        load(node, description, depth + 1);
+        applyElement(node, element, steering, depth + 1, Done{false, true});
     }
     else
     {
         node = build(nodeType);
         if (node)
-            load(node, description, depth);
+            applyElement(node, element, steering, depth, Done());
     }
     if (depth == 0)
         if (auto* extension = dynamic_cast<NodeExt*>(node.ptr()))
@@ -169,64 +312,33 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
 
 void load(engine::Node* node, const std::string& path, int depth)
 {
-    pugi::xml_document doc;
-    if (loadDocument(doc, path))
-        load(node, rootElement(doc), depth);
+    if (SharedDocument doc = cachedDocument(path))
+    {
+        const pugi::xml_node root = rootElement(*doc);
+        applyElement(node, root, Steering(root), depth, Done());
+    }
+}
+
+void apply(engine::Node* node, const pugi::xml_node& element, int depth)
+{
+    applyElement(node, element, Steering(element), depth, Done());
 }
 
 void load(engine::Node* node, const pugi::xml_node& element, int depth)
 {
-    if (!node)
-    {
-        engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
-        return;
-    }
-    pugi::xml_node description = element;
-    const std::string templatePath = attribute(description, "template");
-    defineAttributeMacros(description);
-    if (!templatePath.empty())
-        load(node, templatePath, depth);
-
-    auto* extension = dynamic_cast<NodeExt*>(node);
-    if (extension)
-        bookDirectory(extension);
-    for (pugi::xml_attribute property : description.attributes())
-        setProperty(node, property.name(), property.value());
-    description.remove_attributes();
-    for (pugi::xml_node child : description.children())
-        if (child.type() == pugi::node_element)
-            loadElement(node, extension, child, depth);
-    if (extension)
-        unbookDirectory(extension);
+    applyElement(node, element, Steering(element), depth, Done());
+    pugi::xml_node(element).remove_attributes();
 }
 
 IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml_node& element, int depth)
 {
+    Done done;
+    IntrusivePtr<engine::Node> node = findOrBuild(parent, Steering(element), nullptr, done);
+    // A caller applies the element next: what is done here is not done again.
     pugi::xml_node description = element;
-    const std::string type = expanded(description, "type");
-    const std::string name = expanded(description, "name");
-    const std::string path = expanded(description, "path");
-    const std::string templatePath = expanded(description, "template");
-    defineAttributeMacros(description);
-
-    IntrusivePtr<engine::Node> node;
-    if (parent && !path.empty())
-        node = getNodeByPath(parent, path);
-    if (parent && !node && !name.empty())
-        node = childByName(parent, name);
-    if (!templatePath.empty())
-    {
-        // The template is applied here only; the element then goes on without it.
-        if (node)
-            load(node, templatePath);
-        else
-            node = load_node(templatePath);
+    description.remove_attribute("macroses");
+    if (done.templateFile)
         description.remove_attribute("template");
-    }
-    if (!node)
-        node = build(type);
-    if (!node)
-        reportNotFound(name, type, path, templatePath);
     return node;
 }
 
@@ -256,7 +368,7 @@ void load_scrollmenu_items(ScrollMenu* menu, const pugi::xml_node& element, int 
                               expanded(description, "imageD"), expanded(description, "font"),
                               expanded(description, "text"), nullptr)
                        .ptr();
-        load(item, description, depth);
+        applyElement(item, description, Steering(description), depth, Done());
     }
     menu->align(menu->getAlignedColums());
 }

@@ -5,6 +5,8 @@
 // ("macroses") and gives node extensions their actions, events and other elements.
 //
 // `depth` is 0 for the outermost node of a load; only there does a node extension get onLoaded().
+// Files are parsed once and kept (DescriptionCache); the loader never changes a description, except
+// where load(node, element) and getorbuild_node say so for the caller's own elements.
 #include <string>
 
 #include <pugixml.hpp>
@@ -43,11 +45,15 @@ IntrusivePtr<T> load_node(const std::string& path, const std::string& type = "",
 // Applies the root element of the file to the node.
 void load(engine::Node* node, const std::string& path, int depth = 0);
 // Applies the element to the node: its template first, then its attributes as properties, then its
-// child elements. The attributes are removed, so applying the same element again sets nothing.
+// child elements. The element is left as it is.
+void apply(engine::Node* node, const pugi::xml_node& element, int depth = 0);
+// Applies the element as apply() does, then removes its attributes, so applying the same element again
+// sets nothing.
 void load(engine::Node* node, const pugi::xml_node& element, int depth = 0);
 
 // The child that a "node" element describes: found by "path" or "name" under parent, else built from
-// its template or type; empty (logged) when there is none.
+// its template or type; empty (logged) when there is none. Its "macroses" are defined and its template
+// applied; both attributes are removed, so that load(child, element) does neither again.
 IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml_node& element,
                                            int depth = 0);
 // Applies every "node" child element of element to its child of parent; new children are added with

@@ -46,6 +46,7 @@
 #include "ml/Actions.h"
 #include "ml/actions/ActionDescription.h"
 #include "ml/actions/FrameAnimations.h"
+#include "ml/loadxml/DescriptionCache.h"
 #include "ml/loadxml/XmlDocument.h"
 
 namespace xmlLoader
@@ -294,10 +295,10 @@ IntrusivePtr<engine::Action> load_action(const pugi::xml_node& element)
 
 IntrusivePtr<engine::Action> load_action_from_file(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!loadDocument(doc, path))
+    SharedDocument doc = cachedDocument(path);
+    if (!doc)
         return {};
-    return load_action(rootElement(doc));
+    return load_action(rootElement(*doc));
 }
 
 }  // namespace xmlLoader

@@ -1,6 +1,8 @@
 #include "ml/loadxml/xmlProperties.h"
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/Assert.h"
 #include "engine/node/Node.h"
@@ -15,7 +17,15 @@ namespace xmlLoader
 namespace
 {
 
-std::map<std::string, int> frameworkProperties()
+// Looked up by every attribute of every description: hashed, and by a view of the name.
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+using NameTable = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
+NameTable frameworkProperties()
 {
     return {
         {"type", kType},
@@ -80,15 +90,16 @@ std::map<std::string, int> frameworkProperties()
     };
 }
 
-std::map<std::string, int>& names()
+NameTable& names()
 {
-    static std::map<std::string, int> table = frameworkProperties();
+    static NameTable table = frameworkProperties();
     return table;
 }
 
-const PropertyHandlers& handlers()
+// By id, null where no handler is booked.
+const std::vector<PropertyHandler>& handlers()
 {
-    static const PropertyHandlers table = []
+    static const std::vector<PropertyHandler> table = []
     {
         PropertyHandlers all;
         addNodeProperties(all);
@@ -96,22 +107,28 @@ const PropertyHandlers& handlers()
         addTextProperties(all);
         addButtonProperties(all);
         addLayerProperties(all);
-        return all;
+        std::vector<PropertyHandler> byId(size_t(all.rbegin()->first) + 1, nullptr);
+        for (const auto& [id, handler] : all)
+            byId[size_t(id)] = handler;
+        return byId;
     }();
     return table;
 }
 
-PropertyOutcome apply(engine::Node* node, int id, const std::string& raw)
+PropertyOutcome apply(engine::Node* node, NodeExt* extension, int id, const std::string& raw)
 {
     TD_ASSERT(node != nullptr);
-    const std::string text = macros::parse(raw);
-    NodeExt* extension = dynamic_cast<NodeExt*>(node);
+    std::string expanded;
+    const bool hasMacros = raw.find("##") != std::string::npos;
+    if (hasMacros)
+        expanded = macros::parse(raw);
+    const std::string& text = hasMacros ? expanded : raw;
     if (extension && extension->setProperty(id, text))
         return PropertyOutcome::handled();
-    auto handler = handlers().find(id);
-    if (handler == handlers().end())
+    const std::vector<PropertyHandler>& table = handlers();
+    if (id < 0 || size_t(id) >= table.size() || !table[size_t(id)])
         return PropertyOutcome::unknown();
-    return handler->second(node, PropertyValue{text, raw});
+    return table[size_t(id)](node, PropertyValue{text, raw});
 }
 
 void report(const engine::Node* node, int id, const std::string& name, const PropertyOutcome& outcome)
@@ -130,7 +147,7 @@ void bookProperty(const std::string& name, int id)
     names()[name] = id;
 }
 
-int strToPropertyType(const std::string& name)
+int strToPropertyType(std::string_view name)
 {
     auto it = names().find(name);
     return it == names().end() ? kUnknownProperty : it->second;
@@ -138,32 +155,40 @@ int strToPropertyType(const std::string& name)
 
 std::string propertyTypeToStr(int id)
 {
+    // Of several names of one id, the first in alphabetical order, whatever the table's order.
+    const std::string* first = nullptr;
     for (const auto& [name, value] : names())
-        if (value == id)
-            return name;
-    return std::string();
+        if (value == id && (!first || name < *first))
+            first = &name;
+    return first ? *first : std::string();
 }
 
 bool setProperty(engine::Node* node, int id, const std::string& value)
 {
-    PropertyOutcome outcome = apply(node, id, value);
-    report(node, id, propertyTypeToStr(id), outcome);
+    PropertyOutcome outcome = apply(node, dynamic_cast<NodeExt*>(node), id, value);
+    if (!outcome.isHandled())
+        report(node, id, propertyTypeToStr(id), outcome);
     return outcome.isHandled();
+}
+
+bool setPropertyOf(engine::Node* node, NodeExt* extension, const char* name, const char* value)
+{
+    const int id = strToPropertyType(name);
+    const std::string raw = value;
+    PropertyOutcome outcome = apply(node, extension, id, raw);
+    if (outcome.isHandled())
+        return true;
+    if (extension && extension->setProperty(std::string(name), raw))
+        return true;
+    report(node, id, name, outcome);
+    return false;
 }
 
 bool setProperty(engine::Node* node, const std::string& name, const std::string& value)
 {
     if (name == "template")
         return true;
-    const int id = strToPropertyType(name);
-    PropertyOutcome outcome = apply(node, id, value);
-    if (outcome.isHandled())
-        return true;
-    NodeExt* extension = dynamic_cast<NodeExt*>(node);
-    if (extension && extension->setProperty(name, value))
-        return true;
-    report(node, id, name, outcome);
-    return false;
+    return setPropertyOf(node, dynamic_cast<NodeExt*>(node), name.c_str(), value.c_str());
 }
 
 }  // namespace xmlLoader

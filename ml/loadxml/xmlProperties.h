@@ -2,11 +2,14 @@
 // Node properties by name: the attributes of a node description. Each name has a numeric id; a node
 // extension may take ids (and names outside the table) itself before the generic table applies them.
 #include <string>
+#include <string_view>
 
 namespace engine
 {
 class Node;
 }
+
+class NodeExt;
 
 namespace xmlLoader
 {
@@ -78,7 +81,7 @@ enum PropertyId : int
 // Adds (or renames) a property; the table starts with the framework's properties.
 void bookProperty(const std::string& name, int id);
 // The id of the name; kUnknownProperty for a name not in the table.
-int strToPropertyType(const std::string& name);
+int strToPropertyType(std::string_view name);
 // The name of the id; empty when none has it.
 std::string propertyTypeToStr(int id);
 
@@ -88,5 +91,8 @@ std::string propertyTypeToStr(int id);
 bool setProperty(engine::Node* node, const std::string& name, const std::string& value);
 // The value is macro-expanded; the node extension gets the first chance. True when handled.
 bool setProperty(engine::Node* node, int id, const std::string& value);
+// setProperty(node, name, value) for a loader that knows the node's extension (or null) already and
+// leaves "template" out itself.
+bool setPropertyOf(engine::Node* node, NodeExt* extension, const char* name, const char* value);
 
 }  // namespace xmlLoader

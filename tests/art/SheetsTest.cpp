@@ -12,6 +12,7 @@
 #include "engine/sprite/SpriteSheetParser.h"
 #include "engine/texture/TextureCache.h"
 #include "tests/art/ArtFiles.h"
+#include "tests/art/BattleFrames.h"
 #include "tests/support/TestSupport.h"
 
 namespace td::test
@@ -19,26 +20,14 @@ namespace td::test
 namespace
 {
 
-std::vector<std::string> numbered(const std::string& stem, int count)
-{
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i)
-        names.push_back(stem + (i < 10 ? "0" : "") + std::to_string(i) + ".png");
-    return names;
-}
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 struct SheetCase
 {
     std::string plist;
     std::vector<std::string> frames;
+    // Empty: the texture beside the list, named like it; a part of another sheet names that one's.
+    std::string texture;
+    // Also made at twice the pixels (the battle's units are not: see art/sheets/units/sheet.conf).
+    bool doubled;
 };
 
 std::ostream& operator<<(std::ostream& out, const SheetCase& sheet)
@@ -52,14 +41,20 @@ const SheetCase kSheets[] = {
       "button_selected.png",
       "button_disabled.png",
       "icon_settings.png",
+      "icon_settings_pressed.png",
       "icon_sound.png",
       "icon_sound_off.png",
       "icon_music.png",
       "icon_music_off.png",
       "icon_close.png",
+      "icon_close_pressed.png",
       "icon_back.png",
+      "icon_back_pressed.png",
       "icon_yes.png",
+      "icon_yes_pressed.png",
       "icon_no.png",
+      "icon_no_pressed.png",
+      "lock.png",
       "window.png",
       "dialog.png",
       "slider_bar.png",
@@ -68,23 +63,27 @@ const SheetCase kSheets[] = {
       "slider_ball_pressed.png",
       "slider_ball_disabled.png",
       "scroll_item.png",
+      "scroll_item_pressed.png",
       "scroll_indicator.png",
       "loading_frame.png",
       "loading_fill.png",
-      "spinner.png"}},
-    {"images/title/title.plist", {"logo.png", "cloud1.png", "cloud2.png"}},
-    {"images/gamescene/units.plist",
-     joined({{"tower_machinegun1.png", "tower_machinegun2.png", "tower_machinegun3.png", "tower_cannon1.png",
-              "tower_cannon2.png", "tower_cannon3.png", "tower_tesla1.png", "tower_tesla2.png",
-              "tower_tesla3.png", "bullet.png"},
-             numbered("creep_infantry_walk", 4),
-             numbered("creep_tank_walk", 4),
-             numbered("creep_plane_walk", 4),
-             numbered("hero_walk", 4),
-             numbered("explosion", 6)})},
-    {"images/gamescene/interface.plist",
-     {"tower_place.png", "tower_place_locked.png", "star_full.png", "star_empty.png", "coin.png",
-      "life.png"}},
+      "spinner.png"},
+     "",
+     true},
+    {"images/title/title.plist",
+     {"logo.png", "cloud1.png", "cloud2.png", "pennant01.png", "pennant02.png", "pennant03.png", "pennant04.png",
+      "bird01.png", "bird02.png", "bird03.png", "bird04.png"},
+     "",
+     true},
+    {"images/gamescene/units.plist", battleUnitFrames(), "", false},
+    {"images/gamescene/splash.plist", effectFrames("splash"), "units.png", false},
+    {"images/gamescene/fire2.plist", effectFrames("fire2"), "units.png", false},
+    {"images/gamescene/electro.plist", effectFrames("electro"), "units.png", false},
+    {"images/gamescene/lighting.plist", effectFrames("lighting"), "units.png", false},
+    {"images/gamescene/healing.blue.plist", effectFrames("healing.blue"), "units.png", false},
+    {"images/gamescene/healing.red.plist", effectFrames("healing.red"), "units.png", false},
+    {"images/gamescene/interface.plist", battleInterfaceFrames(), "", true},
+    {"images/gamescene/buttoln_skills.plist", skillFlashFrames(), "", true},
     {"images/meta/meta.plist",
      {"badge_new.png",     "bar_exp.png",          "bar_fill.png",          "bar_frame.png",
       "bar_next.png",      "box_closed.png",       "box_open.png",          "bubble.png",
@@ -103,7 +102,9 @@ const SheetCase kSheets[] = {
       "skill0_pressed.png", "skill1.png",          "skill1_pressed.png",    "skill2.png",
       "skill2_pressed.png", "skill3.png",          "skill3_pressed.png",    "skill4.png",
       "skill4_pressed.png", "symbol_bell.png",     "symbol_cherry.png",     "symbol_seven.png",
-      "ticket.png",        "towerpoint.png",       "wheel_hub.png",         "wheel_pointer.png"}},
+      "ticket.png",        "towerpoint.png",       "wheel_hub.png",         "wheel_pointer.png"},
+     "",
+     true},
 };
 
 class SheetsTest : public ::testing::TestWithParam<SheetCase>
@@ -132,10 +133,12 @@ TEST_P(SheetsTest, NamesItsTextureBesideItInFormat2)
 {
     std::string plist = GetParam().plist;
     std::string expected =
-        plist.substr(plist.find_last_of('/') + 1, plist.size() - plist.find_last_of('/') - 7);
+        plist.substr(plist.find_last_of('/') + 1, plist.size() - plist.find_last_of('/') - 7) + ".png";
+    if (!GetParam().texture.empty())
+        expected = GetParam().texture;
     EXPECT_EQ(parser.getFormat(), 2);
-    EXPECT_EQ(parser.getTextureFileName(), expected + ".png");
-    EXPECT_EQ(meta["textureFileName"].asString(), expected + ".png");
+    EXPECT_EQ(parser.getTextureFileName(), expected);
+    EXPECT_EQ(meta["textureFileName"].asString(), expected);
     auto size = imageSize(texturePath());
     ASSERT_TRUE(size) << texturePath();
     engine::Size declared;
@@ -143,12 +146,19 @@ TEST_P(SheetsTest, NamesItsTextureBesideItInFormat2)
     EXPECT_EQ(declared, *size);
 }
 
-// The same sheet at twice the pixels beside it, which the one property list describes in 1x pixels.
+// The same sheet at twice the pixels beside it, which the one property list describes in 1x pixels
+// (or none, for a sheet made at 1x only).
 TEST_P(SheetsTest, HasATextureOfTwiceThePixelsBesideIt)
 {
     std::string stem = texturePath().substr(0, texturePath().size() - 4);
     auto single = imageSize(texturePath());
     auto doubled = imageSize(stem + "@2x.png");
+    if (!GetParam().doubled)
+    {
+        // A sheet made at 1x only leaves no texture of another size behind to be taken for it.
+        EXPECT_FALSE(doubled) << stem;
+        return;
+    }
     ASSERT_TRUE(single && doubled) << stem;
     EXPECT_EQ(doubled->width, single->width * 2);
     EXPECT_EQ(doubled->height, single->height * 2);
@@ -183,12 +193,15 @@ TEST_P(SheetsTest, EveryFrameLiesOnTheTextureWithinItsSourceImage)
 
 TEST_P(SheetsTest, FramesKeepTwoFreePixelsBetweenThem)
 {
+    // Frames that show the same pixels share one place; every other pair lies apart.
     const auto& frames = parser.getFrames();
     for (size_t i = 0; i < frames.size(); ++i)
         for (size_t j = i + 1; j < frames.size(); ++j)
         {
             const engine::Rect& a = frames[i].rect;
             const engine::Rect& b = frames[j].rect;
+            if (a.origin.equals(b.origin) && a.size.equals(b.size))
+                continue;
             bool apart = a.getMaxX() + 2 <= b.getMinX() || b.getMaxX() + 2 <= a.getMinX() ||
                          a.getMaxY() + 2 <= b.getMinY() || b.getMaxY() + 2 <= a.getMinY();
             EXPECT_TRUE(apart) << frames[i].name << " and " << frames[j].name;
@@ -260,13 +273,30 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
     };
     const ImageCase images[] = {
         {"images/title/background.png", 1792, 768},
-        {"images/maps/map1.png", 1024, 768},
-        {"images/maps/map1.jpg", 1024, 768},
+        {"images/maps/map1.jpg", 1704, 960},
+        {"images/maps/map2.jpg", 1704, 960},
+        {"images/maps/map3.jpg", 1704, 960},
         {"images/maps/tile_grass.png", 128, 128},
         {"images/square.png", 1, 1},
         {"images/loading.png", 96, 96},
         {"images/maings/progbar1.png", 520, 56},
         {"images/maings/progbar2.png", 496, 32},
+        {"images/gamescene/circle.png", 512, 512},
+        {"images/gamescene/unactive_slot.png", 160, 112},
+        {"images/gamescene/active_slot/active_slot_01.png", 160, 112},
+        {"images/gamescene/active_slot/active_slot_15.png", 160, 112},
+        {"images/effects/ice_block.png", 64, 80},
+        {"images/effects/ice1.png", 40, 32},
+        {"images/effects/ice2.png", 40, 32},
+        {"images/effects/ice3.png", 40, 32},
+        {"images/gamescene/icon_pause.png", 100, 100},
+        {"images/gamescene/speed_button_x2.png", 100, 100},
+        {"images/gamescene/button_desant_1_3.png", 112, 112},
+        {"images/gamescene/button_mine_1.png", 112, 112},
+        {"images/gamescene/hero_knight_2.png", 112, 112},
+        {"images/gamescene/hero_progressbar2.png", 84, 16},
+        {"images/gamescene/empty_touch.png", 64, 64},
+        {"images/gamescene/menucreatetower/menu_lock2.png", 96, 96},
         {"images/meta/panel.png", 1100, 540},
         {"images/meta/wheel.png", 460, 460},
         {"images/meta/slotmachine.png", 640, 420},

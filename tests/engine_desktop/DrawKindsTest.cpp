@@ -306,5 +306,58 @@ TEST_F(DrawKindsTest, ChangingTextureOrBlendStartsANewDrawCall)
     EXPECT_EQ(backend().getFrameStats().drawCalls, 4);
 }
 
+TEST_F(DrawKindsTest, SpritesApartBatchAcrossTextureChanges)
+{
+    writePng("unit.png", 6, 6, [](int, int) { return kWhite; });
+    writePng("bar.png", 6, 2, [](int, int) { return kRed; });
+    // Each unit with its bar above it, from another texture: bars and units never overlap.
+    for (int i = 0; i < 20; ++i)
+    {
+        Vec2 at(float(i % 10) * 20 + 10, float(i / 10) * 40 + 20);
+        centred(engine::Sprite::create("unit.png"), at);
+        centred(engine::Sprite::create("bar.png"), at + Vec2(0, 8));
+    }
+    engine::FrameImage image = frame();
+    EXPECT_EQ(backend().getFrameStats().drawCalls, 3);
+    EXPECT_EQ(backend().getFrameStats().textureBinds, 3);
+    expectPixels(image, {{10, 20, kWhite}, {10, 28, kRed}, {190, 60, kWhite}, {190, 68, kRed}});
+}
+
+TEST_F(DrawKindsTest, OverlappingSpritesOfTwoTexturesKeepTheirOrder)
+{
+    writePng("a.png", 10, 10, [](int, int) { return kWhite; });
+    writePng("b.png", 10, 10, [](int, int) { return kRed; });
+    centred(engine::Sprite::create("a.png"), Vec2(50, 50));
+    centred(engine::Sprite::create("b.png"), Vec2(54, 50));
+    centred(engine::Sprite::create("a.png"), Vec2(58, 50));
+    centred(engine::Sprite::create("b.png"), Vec2(120, 50));
+    engine::FrameImage image = frame();
+    // a, then both b (the far one joins the first), then the last a over the first b.
+    EXPECT_EQ(backend().getFrameStats().drawCalls, 4);
+    expectPixels(image, {{47, 50, kWhite}, {52, 50, kRed}, {56, 50, kWhite}, {120, 50, kRed}});
+}
+
+TEST_F(DrawKindsTest, ATextureChangeCostsABindAndADraw)
+{
+    writePng("a.png", 4, 4, [](int, int) { return kWhite; });
+    writePng("b.png", 4, 4, [](int, int) { return kRed; });
+    writePng("c.png", 4, 4, [](int, int) { return kGreen; });
+    for (int i = 0; i < 100; ++i)
+        centred(engine::Sprite::create(i % 2 ? "a.png" : "b.png"),
+                Vec2(float(i % 20) * 10 + 5, float(i / 20) * 10 + 5));
+    frame();
+    const engine::GLRenderer::FrameStats two = backend().getFrameStats();
+    EXPECT_EQ(two.drawCalls, 3);
+    EXPECT_EQ(two.textureBinds, 3);
+    for (int i = 0; i < 10; ++i)
+        centred(engine::Sprite::create("c.png"), Vec2(float(i) * 10 + 5, 120));
+    frame();
+    const engine::GLRenderer::FrameStats& three = backend().getFrameStats();
+    EXPECT_EQ(three.drawCalls, 4);
+    EXPECT_EQ(three.textureBinds, 4);
+    // Program, blend function and projection stay as the sprites before left them.
+    EXPECT_EQ(three.glCalls - two.glCalls, 2);
+}
+
 }  // namespace
 }  // namespace td::test

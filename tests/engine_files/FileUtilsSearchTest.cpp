@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ TEST_F(FileUtilsSearch, LookupsAreRememberedUntilPurged)
     EXPECT_EQ(files()->getStringFromFile("a.png"), "base") << "remembered lookup";
     files()->purgeCachedEntries();
     EXPECT_EQ(files()->getStringFromFile("a.png"), "ru");
+}
+
+TEST_F(FileUtilsSearch, ARememberedLookupDoesNotTouchTheDisk)
+{
+    const std::string path = root.write("base/a.png", "base");
+    files()->setSearchPaths({"base"});
+    const uint64_t generation = FileUtils::lookupGeneration();
+    EXPECT_EQ(files()->fullPathForFilename("a.png"), path);
+    // Gone behind the engine's back: the remembered answer stands until the lookups are forgotten.
+    std::remove(path.c_str());
+    EXPECT_EQ(files()->fullPathForFilename("a.png"), path);
+    EXPECT_EQ(FileUtils::lookupGeneration(), generation);
+    files()->addSearchPath("elsewhere");
+    EXPECT_NE(FileUtils::lookupGeneration(), generation);
+    EXPECT_EQ(files()->fullPathForFilename("a.png"), "");
 }
 
 TEST_F(FileUtilsSearch, ARemovedFileFallsBackToTheNextCopy)

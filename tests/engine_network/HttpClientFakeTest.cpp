@@ -1,10 +1,15 @@
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpRequestOwner.h"
 #include "tests/engine_network/HttpTestSupport.h"
 #include "tests/engine_network/LoopbackServer.h"
 
@@ -178,6 +183,139 @@ TEST_F(HttpClientFakeTest, DestroyingTheClientDropsUndeliveredAnswers)
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(request->isInFlight());
     EXPECT_EQ(request->getReferenceCount(), 1u);
+}
+
+}  // namespace
+
+namespace
+{
+
+using engine::HttpRequestOwner;
+
+// Two screens' requests: answered, waiting for a worker and with a worker when the first screen goes.
+class HttpOwnerTest : public HttpClientFakeTest
+{
+protected:
+    void SetUp() override
+    {
+        HttpClientFakeTest::SetUp();
+        fake->setImmediate(false);
+        fake->setHandler(
+            [this](const FakeHttpTransport::Received& request)
+            {
+                std::unique_lock lock(mutex);
+                ++working;
+                changed.notify_all();
+                changed.wait(lock, [this] { return released; });
+                return HttpResult::answer(200, request.tag);
+            });
+    }
+    void TearDown() override
+    {
+        release();
+        HttpClientFakeTest::TearDown();
+    }
+    void waitForWorkers(int count)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this, count] { return working >= count; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    // Steps frames until none of the requests is in flight.
+    void drain(const std::vector<engine::RefPtr<HttpRequest>>& requests)
+    {
+        auto flying = [&requests]
+        {
+            for (const auto& request : requests)
+                if (request->isInFlight())
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 2000 && flying(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            step();
+        }
+        step();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int working = 0;
+    bool released = false;
+};
+
+TEST_F(HttpOwnerTest, AScreensRequestsEndWithItWithoutTheirCallbacks)
+{
+    std::vector<engine::RefPtr<HttpRequest>> requests;
+    auto other = std::make_unique<HttpRequestOwner>();
+    {
+        HttpRequestOwner screen;
+        // Four workers hold the first four; the rest wait in the queue.
+        for (int i = 0; i < HttpClient::kWorkers + 2; ++i)
+        {
+            requests.push_back(makeRequest("http://game.test/" + std::to_string(i), "screen"));
+            screen.send(requests.back());
+        }
+        requests.push_back(makeRequest("http://game.test/other", "other"));
+        other->send(requests.back());
+        waitForWorkers(HttpClient::kWorkers);
+    }
+    // The screen's requests in the queue are back with their senders at once; the workers' ones are
+    // told to stop and stay in flight until their exchange returns.
+    EXPECT_FALSE(requests[HttpClient::kWorkers]->isInFlight());
+    EXPECT_TRUE(requests[0]->isInFlight());
+    release();
+    drain(requests);
+    EXPECT_EQ(countTag("screen"), 0u);
+    EXPECT_EQ(countTag("other"), 1u);
+    for (const auto& request : requests)
+    {
+        EXPECT_FALSE(request->isInFlight());
+        EXPECT_EQ(request->getReferenceCount(), 1u);
+    }
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpOwnerTest, AnsweredButUndeliveredRequestsEndToo)
+{
+    release();
+    HttpRequestOwner screen;
+    auto request = makeRequest("http://game.test/late", "late");
+    screen.send(request);
+    for (int i = 0; i < 200 && HttpClient::getInstance()->getReadyCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(HttpClient::getInstance()->getReadyCount(), 1u);
+    EXPECT_EQ(screen.cancelAll(), 1u);
+    step(2);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(request->isInFlight());
+    EXPECT_EQ(screen.cancelAll(), 0u);
+}
+
+TEST_F(HttpOwnerTest, ACallbackMayCloseTheScreenOfAnotherAnswerOfTheSameFrame)
+{
+    // Answered inside send(), so that both are delivered in the next frame in the order sent.
+    fake->setImmediate(true);
+    fake->respond("http://game.test/first", 200, "");
+    fake->respond("http://game.test/second", 200, "");
+    auto screen = std::make_unique<HttpRequestOwner>();
+    auto first = makeRequest("http://game.test/first", "first");
+    auto second = makeRequest("http://game.test/second", "second");
+    first->setResponseCallback([&screen](engine::HttpClient*, engine::HttpResponse*) { screen.reset(); });
+    screen->send(first);
+    screen->send(second);
+    ASSERT_EQ(HttpClient::getInstance()->getReadyCount(), 2u);
+    step();
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(countTag("second"), 0u);
+    EXPECT_FALSE(second->isInFlight());
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
 }
 
 }  // namespace

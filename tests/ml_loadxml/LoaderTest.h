@@ -22,6 +22,8 @@ protected:
     {
         _files.write(relative, content);
     }
+    // The full path of a file under the resource folder.
+    std::string fullPath(const std::string& relative) const { return _files.path(relative); }
     // A w x h opaque white PNG under the resource folder.
     void writePng(const std::string& relative, int w, int h) const { _files.writePng(relative, w, h); }
     // An English language pack with the id "greeting" ("Hello!").

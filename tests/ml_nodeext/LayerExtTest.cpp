@@ -3,6 +3,9 @@
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/InputInjector.h"
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
 #include "engine/node/Scene.h"
 #include "ml/Config.h"
 #include "ml/LayerExt.h"
@@ -115,6 +118,30 @@ TEST_F(LayerExtTest, PopScenePopsTheRunningScene)
     step();
 
     EXPECT_EQ(director->getSceneCount(), 1u);
+}
+
+TEST_F(LayerExtTest, AClosedScreensRequestsEndWithoutTheirCallbacks)
+{
+    auto fake = std::make_shared<engine::FakeHttpTransport>();
+    fake->respond("http://game.test/lobby", 200, "{}");
+    engine::HttpClient::getInstance()->setTransport(fake);
+    int answered = 0;
+    auto ask = [&answered](LayerExt& screen)
+    {
+        engine::HttpRequest* request = engine::HttpRequest::create();
+        request->setUrl("http://game.test/lobby");
+        request->setResponseCallback([&answered](engine::HttpClient*, engine::HttpResponse*) { ++answered; });
+        screen.requests().send(request);
+    };
+    IntrusivePtr<LayerExt> open = layer();
+    ask(*open);
+    IntrusivePtr<LayerExt> closed = layer();
+    ask(*closed);
+    closed.reset();
+    step();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(fake->receivedCount(), 2u);
+    engine::HttpClient::destroyInstance();
 }
 
 TEST_F(LayerExtTest, TheBackKeyClosesARunningLayerThatAskedForIt)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/InputInjector.h"
 #include "support/UserData.h"
 #include "tests/player_record/RecordTest.h"
 
@@ -53,6 +54,60 @@ TEST_F(UserDataTest, TypedValuesSurviveASaveAndARestart)
     EXPECT_EQ(back.get("GameOpenLastTime", uint64_t(0)), after2038);
     EXPECT_EQ(back.get("largest", uint64_t(0)), UINT64_MAX);
     EXPECT_EQ(back.get("name", ""), "squad one");
+}
+
+TEST_F(UserDataTest, RequestedSavesOfOneFrameAreWrittenOnceAtItsEnd)
+{
+    const size_t saves = record().getSaveCount();
+    for (int item = 1; item <= 3; ++item)
+    {
+        record().bonusitem_add(item, 2);
+        record().requestSave();
+    }
+    EXPECT_TRUE(record().isSavePending());
+    EXPECT_FALSE(fileExists("xmlfile_pugi.xml"));
+    step();
+    EXPECT_EQ(record().getSaveCount(), saves + 1);
+    EXPECT_FALSE(record().isSavePending());
+    step(3);
+    EXPECT_EQ(record().getSaveCount(), saves + 1) << "nothing new to save";
+    restart();
+    EXPECT_EQ(record().bonusitem_count(3), 2);
+}
+
+TEST_F(UserDataTest, ARequestedSaveWaitsUntilNoFingerIsDown)
+{
+    engine::InputInjector& input = engine::InputInjector::current();
+    const size_t saves = record().getSaveCount();
+    input.touchBegan(0, engine::Vec2(10, 10));
+    for (int percent = 0; percent <= 100; percent += 10)
+    {
+        record().write("sound_volume", percent / 100.f);
+        record().requestSave();
+        input.touchMoved(0, engine::Vec2(10.f + percent, 10));
+        step();
+    }
+    EXPECT_EQ(record().getSaveCount(), saves);
+    input.touchEnded(0, engine::Vec2(110, 10));
+    step();
+    EXPECT_EQ(record().getSaveCount(), saves + 1);
+    restart();
+    EXPECT_FLOAT_EQ(record().get("sound_volume", 0.f), 1.f);
+}
+
+TEST_F(UserDataTest, ARequestedSaveIsNeverLost)
+{
+    record().write("bought", 1);
+    record().requestSave();
+    // Going to the background writes it at once.
+    EXPECT_TRUE(record().flushSave());
+    EXPECT_FALSE(record().isSavePending());
+    EXPECT_TRUE(fileExists("xmlfile_pugi.xml"));
+    record().write("bought", 2);
+    record().requestSave();
+    // So does the end of the program, without any further frame.
+    restart();
+    EXPECT_EQ(record().get("bought", 0), 2);
 }
 
 TEST_F(UserDataTest, FileLayoutIsOneElementPerKeyUnderRoot)

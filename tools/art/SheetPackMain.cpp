@@ -1,8 +1,12 @@
-// td_sheetpack SHEET.plist [--double DIR] IMAGE.png...: packs the images into SHEET.png and describes
-// them in SHEET.plist; each frame is named after its image file ("button_normal.png"). With --double,
-// DIR holds a double-size rendering of every image under the same name, and SHEET@2x.png is the same
-// sheet at twice the pixels.
+// td_sheetpack SHEET.plist [--double DIR] [--max-side N] [--part PART.plist PREFIX[,PREFIX...]]... IMAGE.png...:
+// packs the images into SHEET.png (at most N pixels a side, 4096 by default) and describes them in
+// SHEET.plist; each frame is named after its image file ("button_normal.png"). With --double, DIR holds a
+// double-size rendering of every image under the same name, and SHEET@2x.png is the same sheet at twice
+// the pixels. Each part is one more property list beside SHEET.plist on the same texture, holding the
+// frames whose names begin with one of its prefixes, so that it loads under a key of its own and still
+// draws in the same batch.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,13 +33,37 @@ bool isPlainName(const std::string& name)
     return !name.empty();
 }
 
+struct Part
+{
+    std::string plist;
+    std::vector<std::string> prefixes;
+};
+
+std::vector<std::string> splitCommas(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(text.substr(start, comma - start));
+    items.push_back(text.substr(start));
+    return items;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: td_sheetpack SHEET.plist [--double DIR] IMAGE.png...\n");
+        std::fprintf(stderr,
+                     "usage: td_sheetpack SHEET.plist [--double DIR] [--max-side N] [--part PART.plist PREFIX,...]... "
+                     "IMAGE.png...\n");
         return 2;
     }
     std::string plist = argv[1];
@@ -48,10 +76,28 @@ int main(int argc, char** argv)
     std::string texturePath = stem + ".png";
     int first = 2;
     std::string doubles;
-    if (argc > 3 && std::string(argv[2]) == "--double")
+    std::vector<Part> parts;
+    int maxSide = kMaxSide;
+    for (;;)
     {
-        doubles = argv[3];
-        first = 4;
+        std::string option = first < argc ? argv[first] : "";
+        if (option == "--double" && first + 1 < argc)
+        {
+            doubles = argv[first + 1];
+            first += 2;
+        }
+        else if (option == "--part" && first + 2 < argc)
+        {
+            parts.push_back({folderOf(plist) + baseName(argv[first + 1]), splitCommas(argv[first + 2])});
+            first += 3;
+        }
+        else if (option == "--max-side" && first + 1 < argc && std::atoi(argv[first + 1]) > 0)
+        {
+            maxSide = std::atoi(argv[first + 1]);
+            first += 2;
+        }
+        else
+            break;
     }
     art::SpriteSheet sheet;
     for (int i = first; i < argc; ++i)
@@ -79,7 +125,7 @@ int main(int argc, char** argv)
         }
     }
     std::string error;
-    if (!sheet.pack(kPadding, kMaxSide, error))
+    if (!sheet.pack(kPadding, maxSide, error))
     {
         std::fprintf(stderr, "td_sheetpack: %s: %s\n", plist.c_str(), error.c_str());
         return 1;
@@ -91,6 +137,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "td_sheetpack: cannot write %s\n", plist.c_str());
         return 1;
     }
+    for (const Part& part : parts)
+        if (!art::writeTextFile(part.plist, sheet.plistText(baseName(texturePath), part.prefixes)))
+        {
+            std::fprintf(stderr, "td_sheetpack: cannot write %s\n", part.plist.c_str());
+            return 1;
+        }
     std::printf("%s: %zu frames on %dx%d\n", plist.c_str(), sheet.frames().size(), sheet.texture().width(),
                 sheet.texture().height());
     return 0;

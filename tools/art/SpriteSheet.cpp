@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -29,6 +31,29 @@ std::string pair(double a, double b)
 std::string rect(double x, double y, double w, double h)
 {
     return "{" + pair(x, y) + "," + pair(w, h) + "}";
+}
+
+// Whether the visible parts of two images hold the same pixels.
+bool sameVisiblePixels(const RgbaImage& a, const PixelRect& ra, const RgbaImage& b, const PixelRect& rb)
+{
+    if (ra.width != rb.width || ra.height != rb.height)
+        return false;
+    for (int y = 0; y < ra.height; ++y)
+        if (std::memcmp(a.pixel(ra.x, ra.y + y), b.pixel(rb.x, rb.y + y), size_t(ra.width) * 4) != 0)
+            return false;
+    return true;
+}
+
+uint64_t visibleHash(const RgbaImage& image, const PixelRect& r)
+{
+    uint64_t hash = 1469598103934665603ull ^ (uint64_t(r.width) << 32 | uint64_t(r.height));
+    for (int y = 0; y < r.height; ++y)
+    {
+        const uint8_t* row = image.pixel(r.x, r.y + y);
+        for (int i = 0; i < r.width * 4; ++i)
+            hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return hash;
 }
 
 void keyString(std::string& out, const char* indent, const std::string& key, const std::string& value)
@@ -121,18 +146,42 @@ bool SpriteSheet::pack(int padding, int maxSide, std::string& error)
     }
     std::vector<Frame> frames;
     std::vector<RgbaImage> images, doubles;
-    std::vector<RectPacker::Box> boxes;
     for (size_t i : order)
     {
         frames.push_back(_frames[i]);
         images.push_back(std::move(_images[i]));
         if (withDoubles)
             doubles.push_back(std::move(_doubles[i]));
-        boxes.push_back({_frames[i].trimmed.width, _frames[i].trimmed.height});
     }
     _frames = std::move(frames);
     _images = std::move(images);
     _doubles = std::move(doubles);
+    // Each frame packs its own box unless an earlier one shows the same pixels (a held pose, a frame that
+    // two animations share): then it takes that one's place.
+    std::vector<size_t> boxOf(_frames.size());
+    std::vector<size_t> firstOfBox;
+    std::multimap<uint64_t, size_t> byHash;
+    std::vector<RectPacker::Box> boxes;
+    for (size_t i = 0; i < _frames.size(); ++i)
+    {
+        uint64_t hash = visibleHash(_images[i], _frames[i].trimmed);
+        auto [from, to] = byHash.equal_range(hash);
+        auto same = std::find_if(from, to, [&](const auto& entry) {
+            size_t j = firstOfBox[entry.second];
+            return sameVisiblePixels(_images[i], _frames[i].trimmed, _images[j], _frames[j].trimmed) &&
+                   (!withDoubles || sameVisiblePixels(_doubles[i], doubledRect(_frames[i].trimmed), _doubles[j],
+                                                      doubledRect(_frames[j].trimmed)));
+        });
+        if (same != to)
+        {
+            boxOf[i] = same->second;
+            continue;
+        }
+        boxOf[i] = boxes.size();
+        byHash.emplace(hash, boxes.size());
+        firstOfBox.push_back(i);
+        boxes.push_back({_frames[i].trimmed.width, _frames[i].trimmed.height});
+    }
     RectPacker packer;
     if (!packer.pack(boxes, padding, maxSide))
     {
@@ -140,16 +189,16 @@ bool SpriteSheet::pack(int padding, int maxSide, std::string& error)
         return false;
     }
     _texture = RgbaImage(packer.sheetWidth(), packer.sheetHeight());
+    if (withDoubles)
+        _doubleTexture = RgbaImage(_texture.width() * 2, _texture.height() * 2);
     for (size_t i = 0; i < _frames.size(); ++i)
     {
-        _frames[i].x = packer.places()[i].x;
-        _frames[i].y = packer.places()[i].y;
+        _frames[i].x = packer.places()[boxOf[i]].x;
+        _frames[i].y = packer.places()[boxOf[i]].y;
+        if (firstOfBox[boxOf[i]] != i)
+            continue;
         _texture.blit(_images[i], _frames[i].trimmed, _frames[i].x, _frames[i].y);
-    }
-    if (withDoubles)
-    {
-        _doubleTexture = RgbaImage(_texture.width() * 2, _texture.height() * 2);
-        for (size_t i = 0; i < _frames.size(); ++i)
+        if (withDoubles)
             _doubleTexture.blit(_doubles[i], doubledRect(_frames[i].trimmed), _frames[i].x * 2, _frames[i].y * 2);
     }
     return true;
@@ -157,10 +206,18 @@ bool SpriteSheet::pack(int padding, int maxSide, std::string& error)
 
 std::string SpriteSheet::plistText(const std::string& textureFile) const
 {
+    return plistText(textureFile, {""});
+}
+
+std::string SpriteSheet::plistText(const std::string& textureFile, const std::vector<std::string>& prefixes) const
+{
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     out += "    <key>frames</key>\n    <dict>\n";
     for (const Frame& f : _frames)
     {
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [&f](const std::string& prefix) { return f.name.starts_with(prefix); }))
+            continue;
         const PixelRect& t = f.trimmed;
         // How far the visible part's centre lies from the source centre, y up.
         double offsetX = t.x + t.width / 2.0 - f.sourceWidth / 2.0;

@@ -30,8 +30,9 @@ public:
     void add(const std::string& name, const RgbaImage& image);
     // With its double-size rendering, which must be exactly twice as wide and high.
     bool add(const std::string& name, const RgbaImage& image, const RgbaImage& doubled, std::string& error);
-    // Packs every frame with `padding` free pixels around each. False, with `error`, when they do not fit
-    // a square of `maxSide` pixels, when there are none, or when a name is given twice.
+    // Packs every frame with `padding` free pixels around each; frames whose visible pixels are the same
+    // share one place. False, with `error`, when they do not fit a square of `maxSide` pixels, when there
+    // are none, or when a name is given twice.
     bool pack(int padding, int maxSide, std::string& error);
 
     const RgbaImage& texture() const { return _texture; }
@@ -40,6 +41,9 @@ public:
     const std::vector<Frame>& frames() const { return _frames; }
     // The property list naming `textureFile` as its texture; frames in name order.
     std::string plistText(const std::string& textureFile) const;
+    // The same for only the frames whose names begin with one of `prefixes` (another sheet on the same
+    // texture, loaded under its own key).
+    std::string plistText(const std::string& textureFile, const std::vector<std::string>& prefixes) const;
 
 private:
     std::vector<Frame> _frames;

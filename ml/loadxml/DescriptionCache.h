@@ -1,0 +1,22 @@
+#pragma once
+// Parsed description files by full path: a file is read and parsed once, however many nodes are built
+// from it (a unit file for every unit of its kind, a template for every button). Forgotten when the file
+// lookups change (search paths, resource root). The documents are never changed by their users.
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace xmlLoader
+{
+using SharedDocument = std::shared_ptr<const pugi::xml_document>;
+
+// The parsed file at `path` (looked up through the search paths), or null when it is missing or
+// malformed (logged as loadDocument does, at every attempt). Holding the pointer keeps the document
+// alive through a load that makes the cache forget it.
+SharedDocument cachedDocument(const std::string& path);
+// Forgets every parsed file.
+void clearDocumentCache();
+// Files parsed so far by the cache (for tests and benchmarks).
+size_t documentCacheParses();
+}  // namespace xmlLoader
