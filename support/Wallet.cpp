@@ -38,5 +38,5 @@ void earnMoney(unsigned kind, int amount)
 
 void saveRecord()
 {
-    UserData::shared().save();
+    UserData::shared().requestSave();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Paying and earning the persistent money kinds (gold, fuel, tickets) from the meta-game screens: every
-// change is stored and the player record saved with it, so a purchase is on disk before the screen
-// shows it, and what was bought is never paid for without being given.
+// change is stored and the player record saved with it (the changes of one frame in one write, at the
+// frame's end), and what was bought is never paid for without being given.
 #include <functional>
 #include <string>
 
@@ -13,5 +13,5 @@ bool purchase(unsigned kind, int price, const std::string& where, const std::fun
 bool payMoney(unsigned kind, int price, const std::string& where);
 // Adds the amount (which may not be negative) to the kind.
 void earnMoney(unsigned kind, int amount);
-// Saves the player record with whatever the current frame has changed.
+// Saves the player record at the end of the frame, with whatever the frame has changed.
 void saveRecord();

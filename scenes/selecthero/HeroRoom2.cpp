@@ -15,6 +15,7 @@
 #include "scenes/selecthero/HeroText.h"
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/UserData.h"
+#include "support/Wallet.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ void HeroRoom2::createCard(unsigned index)
 {
     _opening = false;
     UserData::shared().write("newlabelhs" + toStr(index + 1), true);
-    UserData::shared().save();
+    saveRecord();
     xmlLoader::bookDirectory(this);
     _card = HeroCard::create(this, index, _cardNode.ptr());
     xmlLoader::unbookDirectory(this);

@@ -16,6 +16,7 @@
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
+#include "support/Wallet.h"
 
 namespace
 {
@@ -163,7 +164,7 @@ void Tutorial::raiseFirstHero(int level)
     if (exp.getEXP(hero) < least)
     {
         exp.setEXP(hero, std::min(least, HeroExp::kMaxExp), true);
-        UserData::shared().save();
+        saveRecord();
     }
 }
 
@@ -208,7 +209,7 @@ NodeExt::Callback Tutorial::get_callback_by_description(const std::string& descr
 void Tutorial::cb_confirmTutorial(engine::Ref*, bool answer)
 {
     UserData::shared().write("usetutorial", answer);
-    UserData::shared().save();
+    saveRecord();
     IntrusivePtr<Tutorial> keep(this);
     TutorialManager::shared().close(this);
 }

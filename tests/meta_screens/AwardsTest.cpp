@@ -53,8 +53,12 @@ TEST_F(AwardsTest, EachKindGivesWhatItSaysAndSavesIt)
     EXPECT_EQ(bonus->type(), Award::kBonus);
     EXPECT_EQ(dynamic_cast<AwardScore*>(ticket.ptr())->getScoreName(), "ticket");
     UserData::shared().tower_upgradeLevel("machinegun", 1);
+    const size_t saves = UserData::shared().getSaveCount();
     for (Award* award : {coins.ptr(), ticket.ptr(), tower.ptr(), points.ptr(), bonus.ptr()})
         award->get();
+    // Saved with the frame, in one write.
+    step();
+    EXPECT_EQ(UserData::shared().getSaveCount(), saves + 1);
     EXPECT_EQ(gold(), 35);
     EXPECT_EQ(tickets(), 5);
     EXPECT_EQ(TowerUpgrade::level("machinegun"), 2);

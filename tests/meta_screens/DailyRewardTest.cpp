@@ -54,7 +54,7 @@ TEST_F(DailyRewardTest, TodaysGiftIsTakenOnceAndKeptInTheRecord)
     EXPECT_EQ(savedValue("scores_1"), "50");
 
     // Again today: the window says so and gives nothing.
-    clock += 3600;
+    clock() += 3600;
     auto* again = openScreenAs<DailyRewardInstant>("daily_reward");
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isTakenAlready());
@@ -69,18 +69,18 @@ TEST_F(DailyRewardTest, TodaysGiftIsTakenOnceAndKeptInTheRecord)
 TEST_F(DailyRewardTest, EachDayInARowBringsTheNextGiftAndAMissedDayStartsTheRowAgain)
 {
     take();
-    clock += kDay;
+    clock() += kDay;
     const DailyReward::Gift second = take();
     EXPECT_EQ(second.type, DailyReward::kFuel);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), 5);
     EXPECT_EQ(combo(), 1);
-    clock += kDay;
+    clock() += kDay;
     const DailyReward::Gift third = take();
     EXPECT_EQ(third.type, DailyReward::kItem1);
     EXPECT_EQ(UserData::shared().bonusitem_count(1), 1);
     EXPECT_EQ(combo(), 2);
     // Two days later: the row starts again with the first gift.
-    clock += 2 * kDay;
+    clock() += 2 * kDay;
     EXPECT_FALSE(DailyReward::isGiftedYesterday());
     const DailyReward::Gift again = take();
     EXPECT_EQ(again.type, DailyReward::kGold);
@@ -91,7 +91,7 @@ TEST_F(DailyRewardTest, AYearLaterOnTheSameDayOfTheYearIsNotToday)
 {
     take();
     // 2024 is a leap year: 365 days later is 13 November 2024, day 317 of its year like 14 November 2023.
-    clock += 365 * kDay;
+    clock() += 365 * kDay;
     EXPECT_FALSE(DailyReward::isGiftedToday());
     EXPECT_FALSE(DailyReward::isGiftedYesterday());
     const DailyReward::Gift gift = take();
@@ -100,14 +100,14 @@ TEST_F(DailyRewardTest, AYearLaterOnTheSameDayOfTheYearIsNotToday)
     EXPECT_EQ(combo(), 0);
     // And a year and a day after a gift is not the day after it either.
     UserData::shared().write("GameOpenLastTime", static_cast<uint64_t>(kNow));
-    clock = kNow + 366 * kDay;
+    clock() = kNow + 366 * kDay;
     EXPECT_FALSE(DailyReward::isGiftedYesterday());
 }
 
 TEST_F(DailyRewardTest, TwoWindowsOfOneDayGiveOneGiftAndCountTheDayOnce)
 {
     take();
-    clock += kDay;
+    clock() += kDay;
     IntrusivePtr<DailyRewardInstant> first = DailyRewardInstant::create();
     IntrusivePtr<DailyRewardInstant> second = DailyRewardInstant::create();
     ASSERT_TRUE(first && second);
@@ -130,14 +130,14 @@ TEST_F(DailyRewardTest, PastTheListARandomGiftAndTheClocksOfTheWindow)
         listed |= gift.type == daily->getGift().type && gift.count == daily->getGift().count;
     EXPECT_TRUE(listed);
     EXPECT_TRUE(DailyReward::isGifted24hPassed() == false);
-    clock = kNow + 3600;
+    clock() = kNow + 3600;
     const DailyReward::Duration next = DailyReward::getTimeToNext24hGift();
     EXPECT_EQ(next.hours, 0);
     EXPECT_EQ(next.minutes, 0);
     EXPECT_EQ(next.seconds, 0);
     EXPECT_TRUE(DailyReward::isGifted24hPassed());
     // 22:13:20 in UTC: 1 h 46 min 39 s to midnight.
-    clock = kNow;
+    clock() = kNow;
     const DailyReward::Duration night = DailyReward::getTimeToNight();
     EXPECT_EQ(night.hours, 1);
     EXPECT_EQ(night.minutes, 46);

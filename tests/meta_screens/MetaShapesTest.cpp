@@ -4,16 +4,12 @@
 // by the nodes' boxes and the drawing at known pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "engine/base/Random.h"
-#include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
-#include "engine/texture/ContentScale.h"
 #include "ml/Config.h"
 #include "ml/Language.h"
 #include "ml/NodeHelpers.h"
@@ -28,56 +24,41 @@
 #include "support/UserData.h"
 #include "tests/meta_screens/MetaLaunch.h"
 #include "tests/support/FrameChecks.h"
-#include "tests/support/KeepGraphicsDriversLoaded.h"
+#include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
 {
 namespace
 {
 
-// Light and warm: the parchment of a window.
-void expectParchment(const engine::Color4B& c, const std::string& what)
-{
-    EXPECT_GT(brightness(c), 185) << what;
-    EXPECT_GT(c.r, c.b + 20) << what;
-}
-
-class MetaShapesTest : public MetaLaunch, public ::testing::WithParamInterface<ScreenShape>
+class MetaShapesTest : public MetaScreensOf<OffscreenTitle>, public ::testing::WithParamInterface<ScreenShape>
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        MetaLaunch::SetUp();
+        MetaScreensOf<OffscreenTitle>::SetUp();
         const ScreenShape& shape = GetParam();
         const DeviceLanguage language = shape.language;
         Language::setDeviceLanguageSource([language] { return language; });
-        g_windowSize = engine::Size(float(shape.width), float(shape.height));
-        auto backend = std::make_unique<engine::DesktopBackend>();
-        if (!backend->open(g_windowSize, false, true))
+        useTutorials(false);
+        if (!openWindow(engine::Size(float(shape.width), float(shape.height))))
             GTEST_SKIP() << "no off-screen display";
-        desktop = backend.get();
-        UserData::shared().write("usetutorial", false);
-        ASSERT_TRUE(launch(std::move(backend)));
         setGold(640);
         setTickets(12);
         step(kSettle);
         bare = capture("title");
     }
-    void TearDown() override
-    {
-        g_windowSize = engine::Size(1366, 768);
-        engine::ContentScale::set(1.f);
-        MetaLaunch::TearDown();
-    }
 
     engine::FrameImage capture(const std::string& what)
     {
-        engine::FrameImage image = desktop->captureFrame(&scene());
-        EXPECT_FALSE(image.empty());
-        const std::string png = testing::TempDir() + "meta_" + GetParam().name + "_" + what + ".png";
-        EXPECT_TRUE(image.savePng(png));
-        return image;
+        return OffscreenTitle::capture(std::string("meta_") + GetParam().name + "_" + what);
+    }
+
+    // Light and warm: the parchment of a window.
+    static void expectParchment(const engine::Color4B& c, const std::string& what)
+    {
+        EXPECT_GT(brightness(c), 185) << what;
+        EXPECT_GT(c.r, c.b + 20) << what;
     }
 
     // The window's parts on the screen, its parchment at a bare point (fractions of the panel), the
@@ -90,20 +71,19 @@ protected:
             expectOnScreen(getNodeByPath(layer, part), part);
         engine::Node* back = getNodeByPath(layer, panel);
         ASSERT_NE(back, nullptr) << panel;
-        expectParchment(pixelAt(frame, pointOf(back, paper.x, paper.y)), "parchment of " + panel);
+        expectParchment(at(frame, pointOf(back, paper.x, paper.y)), "parchment of " + panel);
         const engine::Vec2 corner(6, 6);
-        EXPECT_LT(brightness(pixelAt(frame, corner)), brightness(pixelAt(bare, corner)) / 2 + 10);
+        EXPECT_LT(brightness(at(frame, corner)), brightness(at(bare, corner)) / 2 + 10);
         engine::Node* plate = getNodeByPath(&scene(), "scorelayer/bar/gold/plate");
         ASSERT_NE(plate, nullptr);
         expectOnScreen(plate, "currency bar");
-        const engine::Color4B wood = pixelAt(frame, pointOf(plate, 0.5f, 0.85f));
+        const engine::Color4B wood = at(frame, pointOf(plate, 0.5f, 0.85f));
         EXPECT_GT(wood.r, wood.b + 40) << "the bar's wood";
         // Nothing of the window under the bar.
         EXPECT_LT(sceneBoxOf(plate).getMaxY(), engine::Director::getInstance()->getWinSize().height + 1);
         EXPECT_GT(sceneBoxOf(plate).getMinY(), sceneBoxOf(back).getMaxY() - 4) << "the bar stays above " << panel;
     }
 
-    engine::DesktopBackend* desktop = nullptr;
     engine::FrameImage bare;
 };
 
@@ -111,7 +91,7 @@ TEST_P(MetaShapesTest, TheTitlesChestOpensTheMenuOfTheScreens)
 {
     engine::Node* chest = getNodeByPath(&title(), "meta_menu/meta");
     expectOnScreen(chest, "chest", 2.f);
-    const engine::Color4B ring = pixelAt(bare, pointOf(chest, 0.5f, 0.92f));
+    const engine::Color4B ring = at(bare, pointOf(chest, 0.5f, 0.92f));
     EXPECT_GT(ring.r, ring.b + 80) << "golden ring";
     tapNode(&title(), "meta_menu/meta");
     step(kSettle);
@@ -132,18 +112,18 @@ TEST_P(MetaShapesTest, TheLaboratoryAndItsConfirmation)
     expectWindow(lab, {"window/bg", "window/menu/close", "window/menu/mode_select", card + "bg", card + "main/menu/buy",
                        "window/container/tesla/conteiner/bg"},
                  "window/bg", {0.3455f, 0.5f}, frame);
-    const engine::Color4B green = pixelAt(frame, pointOf(getNodeByPath(lab, card + "main/menu/buy"), 0.555f, 0.3f));
+    const engine::Color4B green = at(frame, pointOf(getNodeByPath(lab, card + "main/menu/buy"), 0.555f, 0.3f));
     EXPECT_GT(green.g, green.b + 60) << "the upgrade button";
     tapNode(lab, card + "main/menu/buy");
     step(kSettle);
     const engine::FrameImage confirm = capture("laboratory_confirm");
     expectOnScreen(getNodeByPath(lab, card + "menu_confirm/confirm"), "confirm");
-    const engine::Color4B next = pixelAt(confirm, pointOf(getNodeByPath(lab, card + "main/bars/dmg/next"), 0.9f, 0.5f));
+    const engine::Color4B next = at(confirm, pointOf(getNodeByPath(lab, card + "main/bars/dmg/next"), 0.9f, 0.5f));
     EXPECT_GT(next.r, next.b + 80) << "the gold of the next level";
     // The other cards faded: their dark bars show the parchment through.
     const engine::Vec2 other = pointOf(getNodeByPath(lab, "window/container/cannon/conteiner/main/bars/dmg/frame"), 0.8f, 0.5f);
-    EXPECT_LT(brightness(pixelAt(frame, other)), 110);
-    EXPECT_GT(brightness(pixelAt(confirm, other)), brightness(pixelAt(frame, other)) + 40);
+    EXPECT_LT(brightness(at(frame, other)), 110);
+    EXPECT_GT(brightness(at(confirm, other)), brightness(at(frame, other)) + 40);
     tapNode(lab, card + "menu_confirm/confirm");
     tapNode(lab, card + "menu_info/info");
     step(kSettle);
@@ -213,7 +193,7 @@ TEST_P(MetaShapesTest, TheDailyRewardTodayAndWhenTaken)
     const engine::FrameImage again = capture("daily_reward_taken");
     expectOnScreen(getNodeByPath(taken, "bg/taken"), "taken");
     // Today's box stands open, in light wood.
-    const engine::Color4B wood = pixelAt(again, pointOf(getNodeByPath(taken, "bg/boxes/box1/open"), 0.15f, 0.3f));
+    const engine::Color4B wood = at(again, pointOf(getNodeByPath(taken, "bg/boxes/box1/open"), 0.15f, 0.3f));
     EXPECT_GT(wood.r, wood.b + 60);
     EXPECT_GT(brightness(wood), 80);
 }
@@ -225,7 +205,7 @@ TEST_P(MetaShapesTest, TheWheelAndItsPrize)
     const engine::FrameImage frame = capture("roulete");
     expectWindow(wheel, {"window/bg", "window/menu/spin", "window/menu/close", "window/wheel/disc", "window/pointer"},
                  "window/bg", {0.8f, 0.15f}, frame);
-    const engine::Color4B pointer = pixelAt(frame, pointOf(getNodeByPath(wheel, "window/pointer"), 0.5f, 0.5f));
+    const engine::Color4B pointer = at(frame, pointOf(getNodeByPath(wheel, "window/pointer"), 0.5f, 0.5f));
     EXPECT_GT(pointer.r, pointer.g + 80) << "the red pointer";
     engine::Random48::global().seed48(7);
     tapNode(wheel, "window/menu/spin");
@@ -246,7 +226,7 @@ TEST_P(MetaShapesTest, TheSlotMachineAfterASpin)
     expectWindow(slots, {"window/bg", "window/menu/spin", "window/menu/stake100", "window/menu/close",
                          "window/slotmachine/cabinet/body"},
                  "window/bg", {0.85f, 0.9f}, frame);
-    const engine::Color4B cabinet = pixelAt(frame, pointOf(getNodeByPath(slots, "window/slotmachine/cabinet/body"), 0.094f, 0.167f));
+    const engine::Color4B cabinet = at(frame, pointOf(getNodeByPath(slots, "window/slotmachine/cabinet/body"), 0.094f, 0.167f));
     EXPECT_GT(cabinet.r, cabinet.g + 80) << "the red cabinet";
     engine::Random48::global().seed48(7);
     tapNode(slots, "window/menu/stake50");
@@ -268,7 +248,7 @@ TEST_P(MetaShapesTest, AGiftOfTheBattle)
 
 TEST_P(MetaShapesTest, TheLaboratorysTutorials)
 {
-    UserData::shared().write("usetutorial", true);
+    useTutorials(true);
     auto* lab = openScreenAs<Laboratory>("laboratory");
     ASSERT_NE(lab, nullptr);
     step(60);
@@ -277,7 +257,7 @@ TEST_P(MetaShapesTest, TheLaboratorysTutorials)
     const engine::FrameImage dimmed = capture("tutorial_lab_intro");
     expectOnScreen(getNodeByPath(intro, "bubble"), "bubble");
     expectOnScreen(getNodeByPath(intro, "menu/yes"), "yes");
-    expectParchment(pixelAt(dimmed, pointOf(getNodeByPath(intro, "bubble"), 0.5f, 0.85f)), "bubble");
+    expectParchment(at(dimmed, pointOf(getNodeByPath(intro, "bubble"), 0.5f, 0.85f)), "bubble");
     tapNode(intro, "menu/yes");
     step(kSettle);
     Tutorial* upgrade = TutorialManager::shared().current();

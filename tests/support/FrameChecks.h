@@ -1,15 +1,12 @@
 #pragma once
-// Checks of frames drawn off screen (header only, for test programs that link the desktop backend): the
-// shapes of screens to draw at, the pixel under a point of the scene, a node's box in the scene, whether
-// it lies on the screen.
+// Checks of the layout of frames drawn off screen: the shapes of screens to draw at, a node's box in the
+// scene, whether it lies on the screen.
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/node/Node.h"
 #include "ml/Language.h"
 
@@ -29,18 +26,6 @@ struct ScreenShape
 inline std::ostream& operator<<(std::ostream& out, const ScreenShape& shape)
 {
     return out << shape.name;
-}
-
-inline int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
-// The frame pixel under a point of the scene (design coordinates).
-inline engine::Color4B pixelAt(const engine::FrameImage& image, const engine::Vec2& point)
-{
-    const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-    return image.pixel(int(point.x * view->getScaleX()), int(point.y * view->getScaleY()));
 }
 
 // The node's box in the scene.
