@@ -113,11 +113,15 @@ const Scheduler::Entry* Scheduler::findEntry(const SchedulerTarget* target) cons
     return slot == kNone ? nullptr : &_entries[slot];
 }
 
-// A paused target keeps its entry so that later schedules start paused.
+// A paused target keeps its entry so that later schedules start paused. An entry released already (a
+// timer's callback unscheduled it before the pass asks again) stays free, and is not freed twice.
 void Scheduler::releaseIfUnused(uint32_t slot)
 {
     Entry& entry = _entries[slot];
     if (!entry.timers.empty() || entry.update != kNone || entry.paused)
+        return;
+    auto owner = _slots.find(entry.id);
+    if (owner == _slots.end() || owner->second != slot)
         return;
     _slots.erase(entry.id);
     _entries.release(slot);
