@@ -18,7 +18,7 @@ public:
 
     static void bookType();
 
-    bool init();
+    bool init() override;
     // Shows the tower's level, picture and badges from the player record and the catalogue.
     void fetch();
     // Refetches when the tower is this card's.
