@@ -1,5 +1,6 @@
 #include "tools/simulate/BattleRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -57,7 +58,7 @@ void fillResult(const GameBoard& board, RunResult& result)
                      : finish.stars > 0 ? RunResult::Outcome::won
                                         : RunResult::Outcome::lost;
     result.stars = board.isFinished() ? finish.stars : 0;
-    result.lives = ScoreCounter::shared().getMoney(kMoneyLives);
+    result.lives = std::max(0, ScoreCounter::shared().getMoney(kMoneyLives));
     result.waves = finish.waves;
     result.spent = finish.spent;
     result.kills = finish.kills;
