@@ -11,10 +11,12 @@
 #include "ml/NodeHelpers.h"
 #include "scenes/gamegs/BoxMenu.h"
 #include "scenes/gamegs/HeroIcon.h"
+#include "scenes/gamegs/HeroTestDrive.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/gamegs/MenuItemCooldown.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
+#include "support/UserData.h"
 #include "tests/battle_scene/BattleLaunch.h"
 
 namespace td::test
@@ -129,6 +131,31 @@ TEST_F(BattleSceneTest, AWaveIconOfARoadThatStartsOffScreenWaitsAtTheEdgeAndPoin
     EXPECT_TRUE(icon->getArrow()->isVisible());
     // The arrow, drawn pointing right, is turned towards the road's start to the left.
     EXPECT_GT(std::abs(icon->getArrow()->getRotation()), 90.f);
+}
+
+TEST_F(BattleSceneTest, ATestDriveLendsTheHeroItsHighLevelForOneBattleAndKeepsNothing)
+{
+    HeroExp& experience = HeroExp::shared();
+    experience.setEXP("hero2", 5, false);
+    const float rate = board().getWaveGenerator().getUnitsRate();
+    IntrusivePtr<HeroTestDriveLayer> offer = HeroTestDriveLayer::create(&battle(), "hero2", false);
+    ASSERT_TRUE(offer);
+    battle().pushLayer(offer.ptr(), true);
+    step(kSettle);
+    tapNode(offer.ptr(), "window/menu/try");
+    step();
+    HeroTestDriver* driver = HeroTestDriver_getInstance();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->getParent(), &battle());
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_TRUE(GameBoard::heroesOnLevel.empty());
+    EXPECT_FLOAT_EQ(experience.getEXP("hero2"), 5);
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), rate * 1.2f);
+    Singlton<UserData>::reset();
+    EXPECT_FLOAT_EQ(UserData::shared().get("hero_exphero2", -1.f), 5);
+    // The battle's statistics end the drive.
+    HeroTestDriveLayer::onLevelStatisticLayerDidShowed(&battle(), false);
+    EXPECT_EQ(HeroTestDriver_getInstance(), nullptr);
 }
 
 // A hero's button on a unit of the hero kind that is not on the board.
