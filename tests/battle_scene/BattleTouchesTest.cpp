@@ -346,10 +346,15 @@ TEST_F(BattleTouchesTest, ABonusItemIsChosenFromTheBoxAndDroppedOnTheRoad)
     tapMap(onRoute(0, 0.5f));
     step();
     EXPECT_EQ(board().getUnits().size(), units + 1);
-    EXPECT_EQ(board().getUnits().back()->getName(), item);
+    IntrusivePtr<Unit> dropped = board().getUnits().back();
+    EXPECT_EQ(dropped->getName(), item);
     EXPECT_EQ(UserData::shared().bonusitem_count(1), stock - 1);
     EXPECT_EQ(box->current_state()->get_name(), BoxMenu::state_open);
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
+    // The first creeps that come by set it off.
+    tapAt(centreOf(interface().getWaveIcons().front()->getIcon()));
+    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 40));
+    EXPECT_GT(board().getDamageTotal(dropped), 0.f);
 }
 
 TEST_F(BattleTouchesTest, HotKeysPressTheButtonsTheyNameWhileTheButtonsCanBePressed)
