@@ -102,7 +102,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
 {
     std::vector<mlMenuItem*> buttons;
     collectButtons(&title(), buttons);
-    EXPECT_EQ(buttons.size(), 3u);
+    // The three buttons and the chest of the meta-game screens.
+    EXPECT_EQ(buttons.size(), 4u);
     std::vector<IntrusivePtr<engine::Node>> windows;
     for (const char* button : kTitleButtons)
     {
@@ -112,8 +113,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
         pressBack();
         step(kSettle);
     }
-    // Three title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
-    EXPECT_EQ(buttons.size(), 7u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
+    // Four title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
+    EXPECT_EQ(buttons.size(), 8u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
     for (mlMenuItem* button : buttons)
     {
         SCOPED_TRACE(button->getName());
