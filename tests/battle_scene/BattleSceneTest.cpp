@@ -168,7 +168,7 @@ protected:
         hero = Unit::create(&board(), "ini/units", "infantry.xml");
         ASSERT_TRUE(hero);
         hero->setType(UnitType::hero);
-        button = HeroIcon::create("hero_knight", "ini/gamescene/heroicon.xml", [](engine::Ref*) {});
+        button = HeroIcon::create("hero1", "ini/gamescene/heroicon.xml", [](engine::Ref*) {});
         ASSERT_TRUE(button);
         button->setHero(hero);
     }
@@ -196,6 +196,7 @@ TEST_F(HeroButtonTest, ShowsTheHealthAndIsEnabledWhileTheHeroLives)
     EXPECT_TRUE(button->isEnabled());
     kill();
     EXPECT_FALSE(button->isEnabled());
+    ASSERT_NE(button->getNormalImage(), nullptr);
     EXPECT_EQ(button->getNormalImage()->getOpacity(), 128);
 }
 
