@@ -23,6 +23,7 @@
 #include "engine/desktop/FrameCapture.h"
 #include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
+#include "engine/director/Shutdown.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
 #include "engine/texture/TextureCache.h"
@@ -44,6 +45,8 @@ const int kBattlefieldLevel = 3;
 const int kCampaignLevels = 3;
 const int kWidth = 1366;
 const int kHeight = 768;
+// Frames the battle runs after the creeps are placed: the towers find them and fire.
+const int kWarmFrames = 90;
 
 struct World
 {
@@ -145,7 +148,7 @@ void populate()
         }
     world().creeps = spawned;
     // Shots on their way, bursts, creeps in their walk cycle.
-    for (int i = 0; i < 45; ++i)
+    for (int i = 0; i < kWarmFrames; ++i)
         frame();
 }
 
@@ -271,7 +274,7 @@ int main(int argc, char** argv)
     world().target = std::make_unique<engine::FrameCapture>(kWidth, kHeight);
     makeFloor();
     saveFrame();
-    return td::bench::runWithRatios(
+    const int result = td::bench::runWithRatios(
         argc, argv,
         {
             {"frame / plain quads", "BM_BattleFrame/real_time", "BM_PlainQuads/real_time", 0},
@@ -284,4 +287,9 @@ int main(int argc, char** argv)
             std::printf("draw calls: %.0f the battlefield (goal <= 30), %.0f with the interface\n", draws,
                         report.counter("BM_BattleFrame/real_time", "draws"));
         });
+    // The services go in their order, before the statics: the record outlives what writes into it.
+    world().floor.reset();
+    world().target.reset();
+    engine::Shutdown::run();
+    return result;
 }
