@@ -158,6 +158,42 @@ TEST_F(BattleSceneTest, ATestDriveLendsTheHeroItsHighLevelForOneBattleAndKeepsNo
     EXPECT_EQ(HeroTestDriver_getInstance(), nullptr);
 }
 
+// The proving ground, where heroes may fight; the test-drive queue holds "hero2".
+class HeroTestDriveOfferTest : public BattleLaunch
+{
+protected:
+    void SetUp() override
+    {
+        BattleLaunch::SetUp();
+        ASSERT_TRUE(launchBattle(3));
+    }
+};
+
+TEST_F(HeroTestDriveOfferTest, ALostBattleOffersTheNextHeroOnceAndTryingReplaysTheLevelWithIt)
+{
+    ASSERT_EQ(HeroExp::shared().getHeroOnTestDrive(), "hero2");
+    const int fuel = ScoreCounter::shared().getMoney(kMoneyFuel);
+    const int restarts = battle().getRestartCounter();
+    ASSERT_TRUE(HeroTestDriveLayer::didLaunched(&battle()));
+    auto* offer = topWindowAs<HeroTestDriveLayer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(UserData::shared().get("HeroTestDriveCountLaunchedhero2", false));
+    EXPECT_TRUE(HeroExp::shared().getHeroOnTestDrive().empty());
+    // The queue is spent: the next lost battle offers nothing.
+    EXPECT_FALSE(HeroTestDriveLayer::didLaunched(&battle()));
+    step(kSettle);
+
+    tapNode(offer, "window/menu/try");
+    step();
+    EXPECT_EQ(battle().getRestartCounter(), restarts + 1);
+    ASSERT_EQ(board().getHeroes().size(), 1u);
+    EXPECT_EQ(board().getHeroes().front()->getName(), "hero2");
+    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), fuel) << "the replay of a test drive costs no fuel";
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 1.2f);
+    ASSERT_NE(HeroTestDriver_getInstance(), nullptr);
+    EXPECT_EQ(HeroTestDriver_getInstance()->getParent(), &battle());
+}
+
 // A hero's button on a unit of the hero kind that is not on the board.
 class HeroButtonTest : public BattleSceneTest
 {
