@@ -21,11 +21,6 @@ namespace td::test
 namespace
 {
 
-int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
 int difference(const engine::Color4B& a, const engine::Color4B& b)
 {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
