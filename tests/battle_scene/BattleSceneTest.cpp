@@ -8,7 +8,9 @@
 #include "game/unit/Bullet.h"
 #include "game/unit/HeroExp.h"
 #include "ml/ImageManager.h"
+#include "ml/Config.h"
 #include "ml/NodeHelpers.h"
+#include "ml/Text.h"
 #include "scenes/gamegs/BoxMenu.h"
 #include "scenes/gamegs/HeroIcon.h"
 #include "scenes/gamegs/HeroTestDrive.h"
@@ -204,6 +206,8 @@ protected:
         hero = Unit::create(&board(), "ini/units", "infantry.xml");
         ASSERT_TRUE(hero);
         hero->setType(UnitType::hero);
+        // The game that offers dialogs offers the resurrection for gold.
+        Config::shared().set("useDialogs", "yes");
         button = HeroIcon::create("hero1", "ini/gamescene/heroicon.xml", [](engine::Ref*) {});
         ASSERT_TRUE(button);
         button->setHero(hero);
@@ -234,6 +238,11 @@ TEST_F(HeroButtonTest, ShowsTheHealthAndIsEnabledWhileTheHeroLives)
     EXPECT_FALSE(button->isEnabled());
     ASSERT_NE(button->getNormalImage(), nullptr);
     EXPECT_EQ(button->getNormalImage()->getOpacity(), 128);
+    // The offer to raise it at once shows its price.
+    ASSERT_TRUE(getNodeByPath(button.ptr(), "resurrectionmenu")->isVisible());
+    auto* cost = dynamic_cast<Text*>(getNodeByPath(button.ptr(), "resurrectionmenu/resurrect/resurrectioncost"));
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), std::to_string(HeroExp::shared().getCostResurrection()));
 }
 
 struct ResurrectCase
