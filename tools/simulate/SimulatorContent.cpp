@@ -9,6 +9,7 @@
 #include "game/EllipseRange.h"
 #include "game/LevelFile.h"
 #include "game/tower.h"
+#include "ml/loadxml/DescriptionCache.h"
 #include "support/UserData.h"
 
 SimulatorContent::~SimulatorContent()
@@ -39,7 +40,19 @@ bool SimulatorContent::prepare(const std::string& resources, int lab, std::strin
     mlTowersInfo::shared().fetch(towers);
     for (const std::string& tower : towers)
         UserData::shared().tower_upgradeLevel(tower, lab);
+    warmUnitFiles(files->getDefaultResourceRootPath());
     return true;
+}
+
+void SimulatorContent::warmUnitFiles(const std::string& root)
+{
+    // Parsed once here, the unit files are shared by every run's process instead of parsed in each.
+    std::error_code error;
+    const std::filesystem::path units = std::filesystem::path(root) / "ini/units";
+    for (auto entry = std::filesystem::recursive_directory_iterator(units, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+        if (entry->is_regular_file() && entry->path().extension() == ".xml")
+            xmlLoader::cachedDocument(std::filesystem::relative(entry->path(), root).string());
 }
 
 bool SimulatorContent::levelExists(int level, GameMode mode)

@@ -20,5 +20,7 @@ public:
     static bool levelExists(int level, GameMode mode);
 
 private:
+    static void warmUnitFiles(const std::string& root);
+
     std::string _scratch;
 };
