@@ -12,6 +12,7 @@
 #include "scenes/gamegs/GameInterface.h"
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/GamePauseLayer.h"
+#include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/VictoryMenu.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -74,11 +75,12 @@ void GameScene::createGameLayer()
 
 void GameScene::createScoreNode()
 {
-    _scoreNode = xmlLoader::load_node(kScoreNode);
-    if (!_scoreNode)
-        _scoreNode = NodeExt_::create().ptr();
-    _scoreNode->setName("scorenode");
-    _scoreNode->setPosition(0, engine::Director::getInstance()->getVisibleSize().height);
+    IntrusivePtr<ScoreNode> score = ScoreNode::create(getGameLayer(), kScoreNode);
+    if (!score)
+        return;
+    score->setPosition(0, engine::Director::getInstance()->getVisibleSize().height);
+    score->setVisibleSurvivalScore(_mode == GameMode::survival);
+    _scoreNode = score;
     addChild(_scoreNode, kScoreNodeZ);
 }
 
@@ -154,7 +156,11 @@ bool GameScene::tryRestartLevel(engine::Layer* from)
     int cost = 0;
     LevelParams::shared().getPayForLevel(_levelIndex, _mode, kind, cost);
     if (kind >= 0 && ScoreCounter::shared().getMoney(static_cast<unsigned>(kind)) < cost)
+    {
+        if (auto* asker = dynamic_cast<RestartAsker*>(from))
+            asker->onNotEnought(kind);
         return false;
+    }
     restartLevel();
     return true;
 }
@@ -187,6 +193,8 @@ void GameScene::clearStack()
     _layers.clear();
     _pauseLayer.reset();
     _resultLayer.reset();
+    if (_scoreNode)
+        _scoreNode->removeFromParent();
     _scoreNode.reset();
     SmartScene::clearStack();
 }

@@ -14,6 +14,16 @@
 #include "scenes/gamegs/BattleHotkeys.h"
 
 class GameLayer;
+class ScoreNode;
+
+// A window that asks the scene for a restart and hears when the player cannot pay for it.
+class RestartAsker
+{
+public:
+    virtual ~RestartAsker() = default;
+    // `kind`: the money kind that is short (fuel or gold).
+    virtual void onNotEnought(int kind) = 0;
+};
 
 class GameScene : public SmartScene, public NodeExt
 {
@@ -32,7 +42,7 @@ public:
     // The player's layer.
     GameLayer* getGameLayer() const;
     const std::vector<IntrusivePtr<GameLayer>>& getGameLayers() const { return _layers; }
-    engine::Node* getScoreNode() const { return _scoreNode.ptr(); }
+    ScoreNode* getScoreNode() const { return _scoreNode.ptr(); }
     const BattleHotkeys& getHotkeys() const { return _hotkeys; }
 
     void openPause(engine::Ref* sender);
@@ -68,7 +78,7 @@ private:
     void setInterfacesEnabled(bool on, engine::Layer* except);
 
     std::vector<IntrusivePtr<GameLayer>> _layers;
-    IntrusivePtr<engine::Node> _scoreNode;
+    IntrusivePtr<ScoreNode> _scoreNode;
     int _levelIndex = 0;
     GameMode _mode = GameMode::normal;
     bool _withBot = false;
