@@ -87,6 +87,9 @@ void MenuTower::disappearance()
         return;
     setEnabled(false);
     runEvent("disappearance");
+    // A tap on the same tower opens its menu again.
+    if (_layer && _unit && _layer->getSelectedUnit() == _unit.ptr())
+        _layer->selectUnit(nullptr);
     _unit.reset();
     observeMoney(false);
     hideConfirmButtons();
