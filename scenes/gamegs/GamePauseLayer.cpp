@@ -14,6 +14,7 @@
 #include "support/ScoreCounter.h"
 #include "ml/Slider.h"
 #include "ml/loadxml/Macros.h"
+#include "scenes/gamegs/BattleExit.h"
 #include "scenes/gamegs/GameScene.h"
 #include "scenes/meta/CurrencyBar.h"
 
@@ -177,6 +178,6 @@ void GamePauseLayer::leaveAfterFade(bool quitBattle)
         if (!quitBattle)
             AudioEngine::shared().resumeAllEffects();
         else if (scene)
-            scene->closeLevel();
+            leaveBattle(*scene, BattleExit::back);
     }), engine::RemoveSelf::create()));
 }

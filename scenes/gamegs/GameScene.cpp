@@ -12,6 +12,7 @@
 #include "scenes/gamegs/GameInterface.h"
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/GamePauseLayer.h"
+#include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/VictoryMenu.h"
 #include "support/ScoreCounter.h"
@@ -135,12 +136,41 @@ void GameScene::openPause(engine::Ref* sender)
 void GameScene::openResultWindow(const FinishLevelParams& params)
 {
     const bool victory = params.lives > 0;
-    const int gold = LevelParams::shared().getAwardGold(_levelIndex, params.stars, _mode);
-    IntrusivePtr<VictoryMenu> window = VictoryMenu::create(this, victory, gold, params.stars);
-    if (!window)
+    LevelParams& levels = LevelParams::shared();
+    GameLayer* layer = getGameLayer();
+    const std::string type = layer ? layer->getParamCollection().get("levelstatistic_type", "") : "";
+    if (type != "LevelStatisticLayer")
+    {
+        const int gold = levels.getAwardGold(_levelIndex, params.stars, _mode);
+        IntrusivePtr<VictoryMenu> window = VictoryMenu::create(this, victory, gold, params.stars);
+        if (!window)
+            return;
+        _resultLayer = window.ptr();
+        pushLayer(window.ptr(), true);
         return;
+    }
+    const bool survival = _mode == GameMode::survival;
+    const LevelStatisticLayer::Result result = survival ? LevelStatisticLayer::Result::survival
+                                               : victory ? LevelStatisticLayer::Result::victory
+                                                         : LevelStatisticLayer::Result::defeat;
+    const int gold = survival ? levels.getAwardGold(_levelIndex, 1, _mode) * params.waves
+                              : levels.getAwardGold(_levelIndex, params.stars, _mode);
+    int kind = -1, cost = 0;
+    levels.getPayForLevel(_levelIndex, _mode, kind, cost);
+    LevelStatisticLayer* window =
+        openLevelStatistic(static_cast<int>(result), gold, levels.getTickets(_levelIndex, _mode), cost, params);
+    if (window)
+        pushLayer(window, true);
+}
+
+LevelStatisticLayer* GameScene::openLevelStatistic(int result, int gold, int tickets, int levelCost,
+                                                   const FinishLevelParams& params)
+{
+    setPushMode(PUSH_AS_ASKED);
+    IntrusivePtr<LevelStatisticLayer> window = LevelStatisticLayer::create(
+        this, static_cast<LevelStatisticLayer::Result>(result), gold, tickets, levelCost, params);
     _resultLayer = window.ptr();
-    pushLayer(window.ptr(), true);
+    return window.ptr();
 }
 
 void GameScene::requestInterstitial(float delay)

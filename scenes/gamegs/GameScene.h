@@ -14,6 +14,7 @@
 #include "scenes/gamegs/BattleHotkeys.h"
 
 class GameLayer;
+class LevelStatisticLayer;
 class ScoreNode;
 
 // A window that asks the scene for a restart and hears when the player cannot pay for it.
@@ -51,6 +52,9 @@ public:
     // The window that closes a battle: victory or defeat, stars and gold, back to the level list.
     void openResultWindow(const FinishLevelParams& params);
     engine::Layer* getResultLayer() const { return _resultLayer.ptr(); }
+    // The full result window (result: 0 defeat, 1 victory, 2 survival), kept; the caller pushes it.
+    LevelStatisticLayer* openLevelStatistic(int result, int gold, int tickets, int levelCost,
+                                            const FinishLevelParams& params);
     // A restart when the player can pay for the level again; false (and the battle stays) otherwise.
     bool tryRestartLevel(engine::Layer* from);
     void restartLevel();
