@@ -50,7 +50,7 @@ void GamePauseLayer::showRestartPrice()
     int kind = -1, cost = 0;
     if (_scene)
         LevelParams::shared().getPayForLevel(_scene->getLevelIndex(), _scene->getLevelMode(), kind, cost);
-    for (const char* path : {"window/menu/restart/normal/cost", "window/menu/restart/cost"})
+    for (const char* path : {"window/menu/restart/normal/cost", "window/menu/restart/price/cost"})
         if (auto* label = dynamic_cast<engine::Label*>(getChildByPath(path)))
             label->setString(toStr(cost));
     if (engine::Node* price = getChildByPath("window/menu/restart/price"))

@@ -245,12 +245,17 @@ void GameScene::setInterfacesEnabled(bool on, engine::Layer* except)
 void GameScene::onLayerPushed(engine::Layer* layer)
 {
     setInterfacesEnabled(false, layer);
+    // The windows show the currency bar in the score display's place.
+    if (_scoreNode)
+        _scoreNode->setVisible(false);
 }
 
 void GameScene::onLayerPoped(engine::Layer* layer)
 {
     if (layer == _pauseLayer.ptr())
         _pauseLayer.reset();
+    if (_scoreNode && getLevelsCount() == 1)
+        _scoreNode->setVisible(true);
     // A window closing after the end of the battle, or over another window, gives no input back.
     if (isBattleRunning() && getLevelsCount() == 1)
         setInterfacesEnabled(true, nullptr);
