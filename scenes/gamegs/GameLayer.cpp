@@ -33,6 +33,7 @@
 #include "scenes/gamegs/MenuDig.h"
 #include "scenes/gamegs/MenuTower.h"
 #include "scenes/gamegs/RangeCircle.h"
+#include "scenes/gamegs/UnitInfo.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -531,6 +532,24 @@ void GameLayer::onCreateUnit(Unit* unit)
 {
     if (unit->getType() == UnitType::tower)
         tutorialEvent("level" + toStr(levelIndex()) + "_buildtower");
+    if (unit->getType() == UnitType::creep)
+        introduceEnemy(unit->getName());
+}
+
+void GameLayer::introduceEnemy(const std::string& name)
+{
+    const std::string key = "showunitinfo_" + name;
+    UserData& record = UserData::shared();
+    if (_board->getGameMode() == GameMode::multiplayer || record.get(key, false) ||
+        !engine::FileUtils::getInstance()->isFileExist(UnitInfo::kDirectory + name + ".xml"))
+        return;
+    IntrusivePtr<UnitInfo> panel = UnitInfo::create(name);
+    if (!panel)
+        return;
+    record.write(key, true);
+    record.requestSave();
+    if (_interface && !isScrollOnly())
+        _interface->addChild(panel);
 }
 
 void GameLayer::onDeathUnit(Unit* unit)

@@ -168,6 +168,8 @@ private:
     TowerPlace* placeAt(const engine::Point& point) const;
     void runStep();
     void playBattleMusic();
+    // The badge of an enemy kind met for the first time, once per player.
+    void introduceEnemy(const std::string& name);
     void showEndOfBattle(bool victory);
     void requestInterstitial();
     int levelIndex() const;

@@ -19,6 +19,7 @@
 #include "scenes/gamegs/MenuDig.h"
 #include "scenes/gamegs/MenuTower.h"
 #include "scenes/gamegs/ScoreNode.h"
+#include "scenes/gamegs/UnitInfo.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "scenes/title/LevelsLayer.h"
 #include "support/ScoreCounter.h"
@@ -213,6 +214,28 @@ TEST_F(BattlePlayedTest, ALostLevelShowsNoStarsAndIsRestartedFromItsWindowAndFro
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyLives), LevelParams::shared().getLives(0, GameMode::normal));
     ASSERT_TRUE(stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; }));
     EXPECT_FALSE(board().isFinished());
+}
+
+TEST_F(BattlePlayedTest, TheFirstEnemyOfAKindIsIntroducedOnceAndItsBadgeOpensItsPage)
+{
+    ASSERT_TRUE(launchBattle(0));
+    auto badge = [this] { return dynamic_cast<UnitInfo*>(interface().getChildByName("unitinfo")); };
+    EXPECT_EQ(badge(), nullptr);
+    ASSERT_TRUE(playUntil([&] { return badge() != nullptr; }));
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_EQ(badge()->getTutorialFile(), "ini/tutorial/units/infantry.xml");
+    EXPECT_TRUE(UserData::shared().get("showunitinfo_infantry", false));
+    const size_t windows = battle().getLevelsCount();
+    tapNode(badge(), "icon");
+    step(3);
+    EXPECT_EQ(badge(), nullptr);
+    EXPECT_EQ(battle().getLevelsCount(), windows + 1) << "the page is open over the battle";
+
+    // The next battle has met the kind before.
+    battle().restartLevel();
+    ASSERT_TRUE(stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; }));
+    ASSERT_TRUE(playUntil([this] { return !board().getUnits().empty() && board().getStepCount() > 600; }));
+    EXPECT_EQ(badge(), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "scenes/gamegs/MenuTower.h"
 #include "support/ScoreCounter.h"
 #include "tests/battle_scene/BattleLaunch.h"
+#include "tests/battle_scene/FramePixels.h"
 #include "tests/support/KeepGraphicsDriversLoaded.h"
 
 namespace td::test
@@ -61,9 +62,7 @@ protected:
 
     static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
     {
-        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
-        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+        return framePixel(image, point);
     }
     // The node's point changed from the battle's first frame: something is drawn over the map there.
     void expectDrawn(const engine::FrameImage& frame, const engine::Node* node, float fx, float fy)
