@@ -12,6 +12,8 @@
 #include "ml/MenuItem.h"
 #include "ml/ScrollMenu.h"
 #include "ml/NodeHelpers.h"
+#include "scenes/gamegs/BattleExit.h"
+#include "scenes/gamegs/FinalLayer.h"
 #include "scenes/gamegs/GamePauseLayer.h"
 #include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/LoadLevelScene.h"
@@ -214,6 +216,37 @@ TEST_F(BattlePlayedTest, ALostLevelShowsNoStarsAndIsRestartedFromItsWindowAndFro
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyLives), LevelParams::shared().getLives(0, GameMode::normal));
     ASSERT_TRUE(stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; }));
     EXPECT_FALSE(board().isFinished());
+}
+
+TEST_F(BattlePlayedTest, WinningTheLastLocationShowsTheFinalScreenOnceAndItsFlagIsOnDiskAtOnce)
+{
+    // The proving ground, the last level of the list while the world map has stored no locations.
+    const int last = 3;
+    ASSERT_TRUE(launchBattle(last));
+    ASSERT_EQ(battleLocationsCount(), last + 1);
+    board().finishGame();
+    ASSERT_TRUE(stepUntil([this] { return result() != nullptr; }, 30));
+    step(kSettle);
+    ASSERT_TRUE(result()->isVictory());
+    const size_t saves = UserData::shared().getSaveCount();
+    tapNode(result(), "window/menu/close");
+    step();
+    auto* final = dynamic_cast<FinalLayer*>(battle().getChildByName("finallayer"));
+    ASSERT_NE(final, nullptr);
+    EXPECT_TRUE(UserData::shared().get(FinalLayer::kShownKey, false));
+    EXPECT_GT(UserData::shared().getSaveCount(), saves);
+    EXPECT_FALSE(UserData::shared().isSavePending()) << "the flag is written at once";
+    EXPECT_FALSE(battle().getScoreNode()->isVisible());
+
+    // Winning it again leads straight back.
+    battle().restartLevel();
+    ASSERT_TRUE(stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; }));
+    board().finishGame();
+    ASSERT_TRUE(stepUntil([this] { return result() != nullptr; }, 30));
+    step(kSettle);
+    tapNode(result(), "window/menu/close");
+    step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), LoadLevelScene::getInstance());
 }
 
 TEST_F(BattlePlayedTest, TheFirstEnemyOfAKindIsIntroducedOnceAndItsBadgeOpensItsPage)

@@ -303,10 +303,11 @@ TEST_P(GlobalSkillTest, AnAimedSkillOnTheRoadPutsItsUnitsOnTheBoard)
     MenuItemCooldown* button = interface().getSkillButton(kind);
     waitUntilEnabled(button);
     press(kind == GameInterface::skill_desant ? "menu/desant" : "menu/bomb");
-    const size_t units = board().getUnits().size();
+    // An air strike is no unit of the board: the board keeps it among its air strikes.
+    const size_t units = board().getUnits().size() + board().getAirStrikes().size();
     tapMap(onRoute(0, 0.4f));
     step(2);
-    EXPECT_GT(board().getUnits().size(), units);
+    EXPECT_GT(board().getUnits().size() + board().getAirStrikes().size(), units);
     EXPECT_TRUE(button->isRunning());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
