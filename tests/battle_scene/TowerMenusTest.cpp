@@ -5,6 +5,8 @@
 
 #include "game/tower.h"
 #include "game/unit/Unit.h"
+#include "engine/director/Director.h"
+#include "ml/Config.h"
 #include "ml/Conversions.h"
 #include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
@@ -274,6 +276,58 @@ TEST_F(TowerMenusTest, APlaceIsDugOutForTheDigCostAndThenTakesATower)
     EXPECT_TRUE(dig().isClosed());
     EXPECT_EQ(layer().getSelectedTowerPlace(), nullptr);
     EXPECT_NE(buildOn(place, "machinegun"), nullptr);
+}
+
+TEST_F(TowerMenusTest, WithInstantBuildingOneTapBuildsUpgradesAndSells)
+{
+    Config::shared()["instanttowerbuild"] = "yes";
+    UserData::shared().tower_upgradeLevel("machinegun", 5);
+    setMoney(200);
+    TowerPlace* place = placeOf(true);
+    const engine::Point where = place->getPosition();
+    tapMap(where);
+    press(build().button("machinegun", true));
+    Unit* tower = towerAt(where);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(money(), 140);
+    tower->setMaxLevelForLevel(5);
+    tapMap(where + engine::Point(0, 10));
+    press(towerMenu().item("upgrade"));
+    ASSERT_NE(towerAt(where), nullptr);
+    EXPECT_EQ(towerAt(where)->getLevel(), 2u);
+    EXPECT_EQ(money(), 60);
+    tapMap(where + engine::Point(0, 10));
+    press(towerMenu().item("sell"));
+    EXPECT_EQ(towerAt(where), nullptr);
+    EXPECT_EQ(money(), 60 + static_cast<int>(mlTowersInfo::shared().getSellCost("machinegun", 2)));
+}
+
+TEST_F(TowerMenusTest, AMenuNearTheBottomIsRaisedAndOnTheRightHalfItsDescriptionOpensToTheLeft)
+{
+    setMoney(500);
+    TowerPlace* place = placeOf(true);
+    tapMap(place->getPosition());
+    press(build().button("machinegun", true));
+    engine::Node* desc = build().getChildByName("desc");
+    ASSERT_NE(desc, nullptr);
+
+    // The place's screen point moved below the bottom edge: the first button in name order (the
+    // cannon's) ends 10 above the edge, and the preview stays over the place.
+    const engine::Vec2 bottom(300, -60);
+    build().setClickPoint(mapOf(bottom));
+    build().update(0);
+    const engine::Rect box = build().button("cannon", true)->getBoundingBox();
+    EXPECT_NEAR(box.getMinY() + build().getPositionY(), MenuCreateTower::kEdgeMargin, 0.5f);
+    engine::Node* preview = build().getChildByName("preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NEAR(build().getPositionY() + preview->getPositionY(), bottom.y, 0.5f);
+    EXPECT_GT(desc->getPositionX(), 0);
+
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    build().setClickPoint(mapOf(engine::Vec2(width - 200, 320)));
+    build().update(0);
+    EXPECT_LT(desc->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(desc->getAnchorPoint().x, 1);
 }
 
 }  // namespace
