@@ -5,6 +5,9 @@
 
 #include "engine/label/Label.h"
 #include "engine/director/Director.h"
+#include "game/LevelParams.h"
+#include "ml/NodeHelpers.h"
+#include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/WaveIcon.h"
@@ -106,6 +109,19 @@ TEST_F(ScoreNodeSurvivalTest, WithoutAnInfinityFormatOrImageTheEndlessCounterIsA
     EXPECT_EQ(node->getWavesText()->getString(), "8");
     EXPECT_FLOAT_EQ(node->getWavesText()->getRotation(), 90);
     EXPECT_TRUE(node->getScoreText()->isVisible());
+
+    // The run ends in its own window, which pays the first star's gold for every wave held.
+    ASSERT_TRUE(stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; }));
+    board().finishGame();
+    ASSERT_TRUE(stepUntil([this] { return battle().getResultLayer() != nullptr; }, 30));
+    auto* result = dynamic_cast<LevelStatisticLayer*>(battle().getResultLayer());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getResult(), LevelStatisticLayer::Result::survival);
+    const int waves = board().getFinishParams().waves;
+    auto* gold = getNodeByPath<engine::Label>(result, "window/statistics/gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getString(),
+              "+" + std::to_string(LevelParams::shared().getAwardGold(0, 1, GameMode::survival) * waves));
 }
 
 }  // namespace
