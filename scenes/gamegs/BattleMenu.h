@@ -53,5 +53,4 @@ protected:
     GameLayer* _layer = nullptr;
     bool _closed = true;
     engine::Point _clickPoint;
-    int _serial = 0;
 };
