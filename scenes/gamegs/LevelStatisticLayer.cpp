@@ -13,11 +13,14 @@
 #include "platform/PlatformServices.h"
 #include "scenes/gamegs/BattleExit.h"
 #include "scenes/gamegs/FinalLayer.h"
+#include "scenes/gamegs/HeroTestDrive.h"
 #include "scenes/meta/CurrencyBar.h"
 #include "support/ScoreCounter.h"
 
 namespace
 {
+const float kTestDriveDelay = 0.5f;
+
 const char* fileFor(LevelStatisticLayer::Result result, bool duel)
 {
     using Result = LevelStatisticLayer::Result;
@@ -96,11 +99,32 @@ NodeExt::Callback LevelStatisticLayer::get_callback_by_description(const std::st
     return LayerExt::get_callback_by_description(description);
 }
 
+void LevelStatisticLayer::onEnter()
+{
+    LayerExt::onEnter();
+    GameScene* scene = _scene;
+    const bool victory = isVictory();
+    scheduleOnce([scene, victory](float) { HeroTestDriveLayer::onLevelStatisticLayerDidShowed(scene, victory); },
+                 kTestDriveDelay, "testdrive");
+}
+
+bool LevelStatisticLayer::offerTestDrive()
+{
+    // After a defeat a hero's test drive may be offered instead; it plays the level again itself.
+    return _result == Result::defeat && HeroTestDriveLayer::didLaunched(_scene);
+}
+
 void LevelStatisticLayer::restart()
 {
     if (_leaving || !_scene)
         return;
     IntrusivePtr<LevelStatisticLayer> keep(this);
+    if (offerTestDrive())
+    {
+        _leaving = true;
+        destroySelf();
+        return;
+    }
     CurrencyBar::remove(_scene);
     if (_scene->tryRestartLevel(this))
         _leaving = true;
@@ -125,7 +149,7 @@ void LevelStatisticLayer::next()
 
 void LevelStatisticLayer::leave(BattleExit where)
 {
-    if (_leaving || !_scene || showFinalLayer())
+    if (_leaving || !_scene || showFinalLayer() || offerTestDrive())
         return;
     _leaving = true;
     CurrencyBar::remove(_scene);

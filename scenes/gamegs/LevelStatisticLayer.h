@@ -30,6 +30,8 @@ public:
     // The back key leaves the battle.
     void disappearance() override { exit(); }
     void onNotEnought(int kind) override;
+    // Half a second later the hero test drive of the battle, if any, hears how it went.
+    void onEnter() override;
 
     Result getResult() const { return _result; }
     bool isVictory() const { return _result == Result::victory; }
@@ -45,6 +47,7 @@ private:
     // The final screen after the last location is won for the first time; false when it does not show.
     bool showFinalLayer();
     void leave(BattleExit where);
+    bool offerTestDrive();
 
     GameScene* _scene = nullptr;
     Result _result = Result::defeat;
