@@ -92,7 +92,7 @@ void GamePauseLayer::cb_sound(bool on)
 
 NodeExt::Callback GamePauseLayer::volumeCallback(bool music)
 {
-    return [this, music](engine::Ref* sender) {
+    return [music](engine::Ref* sender) {
         auto* slider = dynamic_cast<mlSlider*>(sender);
         TD_ASSERT(slider);
         if (music)
