@@ -13,6 +13,7 @@
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/GamePauseLayer.h"
 #include "scenes/gamegs/VictoryMenu.h"
+#include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
@@ -50,6 +51,20 @@ bool GameScene::init(int levelIndex, GameMode mode, bool withBot)
     if (mode == GameMode::multiplayer)
         engine::log("GameScene: the duel runs as a single battle until its opponent's board is built");
     return runLevel();
+}
+
+void GameScene::onEnter()
+{
+    SmartScene::onEnter();
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(false);
+}
+
+void GameScene::onExit()
+{
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(true);
+    SmartScene::onExit();
 }
 
 bool GameScene::runLevel()

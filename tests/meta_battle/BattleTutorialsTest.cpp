@@ -2,6 +2,8 @@
 // to tap and closes on that tap (build a tower, call the wave, use the air strike, move the hero).
 #include <gtest/gtest.h>
 
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/node/Node.h"
 #include "ml/Config.h"
 #include "ml/NodeHelpers.h"
@@ -12,6 +14,7 @@
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/meta_battle/MetaBattle.h"
+#include "tests/support/ScratchResources.h"
 
 namespace td::test
 {
@@ -122,6 +125,27 @@ TEST_F(BattleTutorialsTest, TheFirstBattleWithAHeroShowsHowToMoveItAndClosesAfte
     tapMap(onRoute(0, 0.3f));
     step();
     EXPECT_EQ(open(), "");
+}
+
+TEST_F(BattleTutorialsTest, ADuelShowsNoTutorialsAndTheGameAfterItDoesAgain)
+{
+    // The duel's map: the first level's.
+    ScratchResources duelMap("duelmap");
+    duelMap.write("ini/maps/online_0.xml", engine::FileUtils::getInstance()->getStringFromFile("ini/maps/map0.xml"));
+    engine::FileUtils::getInstance()->addSearchPath(duelMap.path(), true);
+    IntrusivePtr<GameScene> duel = GameScene::create(0, GameMode::multiplayer, true);
+    ASSERT_TRUE(duel);
+    engine::Director::getInstance()->replaceScene(duel.ptr());
+    step(kSettle);
+    ASSERT_EQ(battleScene(), duel.ptr());
+    EXPECT_FALSE(TutorialManager::shared().isEnabled());
+    EXPECT_FALSE(TutorialManager::shared().dispatch("level0_enter"));
+    step(60 * 3);
+    EXPECT_EQ(open(), "");
+    IntrusivePtr<SmartScene> after = SmartScene::create();
+    engine::Director::getInstance()->replaceScene(after.ptr());
+    step();
+    EXPECT_TRUE(TutorialManager::shared().isEnabled());
 }
 
 TEST_F(BattleTutorialsTest, WithTutorialsSwitchedOffTheBattleShowsNone)
