@@ -553,6 +553,9 @@ void GameLayer::onStartWave(const WaveInfo& wave)
 
 void GameLayer::showUserGift(int wave)
 {
+    // A window over a duel would hold the player's board while the opponent's plays on.
+    if (_board->getGameMode() == GameMode::multiplayer)
+        return;
     if (!UserGifts::isDue(_giftPoints, levelIndex(), wave))
         return;
     IntrusivePtr<UserGifts> gift = UserGifts::create();

@@ -127,12 +127,13 @@ TEST_F(BattleTutorialsTest, TheFirstBattleWithAHeroShowsHowToMoveItAndClosesAfte
     EXPECT_EQ(open(), "");
 }
 
-TEST_F(BattleTutorialsTest, ADuelShowsNoTutorialsAndTheGameAfterItDoesAgain)
+TEST_F(BattleTutorialsTest, ADuelShowsNoTutorialsNorGiftsAndTheGameAfterItShowsTutorialsAgain)
 {
     // The duel's map: the first level's.
     ScratchResources duelMap("duelmap");
     duelMap.write("ini/maps/online_0.xml", engine::FileUtils::getInstance()->getStringFromFile("ini/maps/map0.xml"));
     engine::FileUtils::getInstance()->addSearchPath(duelMap.path(), true);
+    Config::shared()["useUsersGift"] = "yes";
     IntrusivePtr<GameScene> duel = GameScene::create(0, GameMode::multiplayer, true);
     ASSERT_TRUE(duel);
     engine::Director::getInstance()->replaceScene(duel.ptr());
@@ -142,6 +143,13 @@ TEST_F(BattleTutorialsTest, ADuelShowsNoTutorialsAndTheGameAfterItDoesAgain)
     EXPECT_FALSE(TutorialManager::shared().dispatch("level0_enter"));
     step(60 * 3);
     EXPECT_EQ(open(), "");
+    // Nor the user gift due at the second wave of this level: a window would hold the board alone.
+    WaveInfo second;
+    second.index = 1;
+    const size_t levels = duel->getLevelsCount();
+    duel->getGameLayer()->onStartWave(second);
+    step(kSettle);
+    EXPECT_EQ(duel->getLevelsCount(), levels);
     IntrusivePtr<SmartScene> after = SmartScene::create();
     engine::Director::getInstance()->replaceScene(after.ptr());
     step();
