@@ -6,8 +6,8 @@
 
 #include "engine/node/Scene.h"
 #include "game/tower.h"
-#include "scenes/lab/LaboratoryTowerItem.h"
 #include "scenes/gamegs/BattleTutorial.h"
+#include "scenes/lab/LaboratoryTowerItem.h"
 #include "scenes/rewards/RouleteActivatorNode.h"
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/Award.h"
