@@ -66,6 +66,8 @@ bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend>
 bool BattleLaunch::playLevel(int levelIndex)
 {
     UserData::shared().level_setCountPassed(levelIndex);
+    if (!squad.empty())
+        UserData::shared().hero_writeArray(squad);
     ScoreCounter::shared().setMoney(kMoneyFuel, 10, true);
     tapNode(&title(), "block/menu/play");
     step(kSettle);

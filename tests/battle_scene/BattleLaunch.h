@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "scenes/gamegs/GameInterface.h"
@@ -32,6 +33,8 @@ protected:
     // From the level list of the title already launched, with what the record and configuration say;
     // true once the battle's interface takes normal touches.
     bool playLevel(int levelIndex);
+    // The heroes the player takes into the battles launched next (hero indexes; none by default).
+    std::vector<unsigned> squad;
     // Frames until the condition holds, at most `frames`; the background texture loads finish between
     // frames, so that loading never depends on timing.
     bool stepUntil(const std::function<bool()>& condition, int frames = kLaunchFrames);
