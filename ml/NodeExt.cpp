@@ -7,9 +7,9 @@
 #include "ml/events/EventsList.h"
 #include "ml/loadxml/DescriptionCache.h"
 #include "ml/loadxml/DirectoryStack.h"
+#include "ml/loadxml/ElementRecipe.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/ParamFile.h"
-#include "ml/loadxml/XmlDocument.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "ml/loadxml/xmlLoaderActions.h"
 
@@ -19,6 +19,17 @@ std::string nodeName(NodeExt* extension)
 {
     engine::Node* node = extension->as_node_pointer();
     return node ? node->getName() : std::string();
+}
+
+// Applies a description to the extension's node, the extension's callbacks within reach, then tells it.
+template <class Apply>
+void applyAsRoot(NodeExt* extension, Apply apply)
+{
+    IntrusivePtr<engine::Node> node(extension->as_node_pointer());
+    xmlLoader::bookDirectory(extension);
+    apply(node.ptr());
+    xmlLoader::unbookDirectory(extension);
+    extension->onLoaded();
 }
 }  // namespace
 
@@ -48,20 +59,15 @@ void NodeExt::load(const std::string& path)
 {
     if (path.empty())
         return;
-    if (xmlLoader::SharedDocument doc = xmlLoader::cachedDocument(path))
-        load(xmlLoader::rootElement(*doc));
+    xmlLoader::SharedRecipe recipe = xmlLoader::cachedRecipe(path);
+    if (as_node_pointer() && recipe && recipe->element)
+        applyAsRoot(this, [&recipe](engine::Node* node) { xmlLoader::apply(node, *recipe, 0); });
 }
 
 void NodeExt::load(const pugi::xml_node& element)
 {
-    engine::Node* node = as_node_pointer();
-    if (!node || !element)
-        return;
-    IntrusivePtr<engine::Node> keep(node);
-    xmlLoader::bookDirectory(this);
-    xmlLoader::apply(node, element, 0);
-    xmlLoader::unbookDirectory(this);
-    onLoaded();
+    if (as_node_pointer() && element)
+        applyAsRoot(this, [&element](engine::Node* node) { xmlLoader::apply(node, element, 0); });
 }
 
 void NodeExt::onLoaded()

@@ -69,9 +69,9 @@ void addButtonProperties(PropertyHandlers& handlers)
         setStateImage<&mlMenuItem::setImageDisabled, &mlSlider::setSlidBallTextureDisabled>;
     handlers[kCallback] = setCallback;
     handlers[kEnabled] = setEnabled;
-    handlers[kScaleEffect] = setValue<mlMenuItem, &mlMenuItem::useScaleEffect, strToBool, kMenuItemKind>;
-    handlers[kSound] = setValue<mlMenuItem, &mlMenuItem::setSound, asText, kMenuItemKind>;
-    handlers[kProgressImage] = setValue<mlSlider, &mlSlider::setProgressBarTexture, asText, kSliderKind>;
+    handlers[kScaleEffect] = setterEntry<mlMenuItem, &mlMenuItem::useScaleEffect, strToBool, kMenuItemKind>;
+    handlers[kSound] = setterEntry<mlMenuItem, &mlMenuItem::setSound, asText, kMenuItemKind>;
+    handlers[kProgressImage] = setterEntry<mlSlider, &mlSlider::setProgressBarTexture, asText, kSliderKind>;
 }
 
 }  // namespace xmlLoader

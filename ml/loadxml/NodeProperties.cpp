@@ -23,7 +23,7 @@ constexpr char kAnyNode[] = "node";
 
 // A setter of every node, given the converted value.
 template <auto setter, auto convert>
-constexpr PropertyHandler nodeSetter = setValue<Node, setter, convert, kAnyNode>;
+constexpr PropertyEntry nodeSetter = setterEntry<Node, setter, convert, kAnyNode>;
 
 uint8_t toOpacity(const std::string& text)
 {
@@ -43,7 +43,7 @@ engine::Size toSize(const std::string& text)
 
 Outcome setScale(Node* node, const Value& v)
 {
-    engine::Point scale = strToPoint(v.text);
+    const engine::Point scale = v.as<engine::Point>(strToPoint);
     node->setScale(scale.x, scale.y);
     return Outcome::handled();
 }
@@ -83,7 +83,7 @@ void addNodeProperties(PropertyHandlers& handlers)
         nodeSetter<static_cast<void (Node::*)(const engine::Vec2&)>(&Node::setPosition), strToPoint>;
     handlers[kX] = nodeSetter<&Node::setPositionX, strToFloat>;
     handlers[kY] = nodeSetter<&Node::setPositionY, strToFloat>;
-    handlers[kScale] = setScale;
+    handlers[kScale] = {setScale, convertOnce<strToPoint>};
     handlers[kRotation] = nodeSetter<&Node::setRotation, strToFloat>;
     handlers[kStrech] = setStrech;
     handlers[kSize] = nodeSetter<&Node::setContentSize, toSize>;

@@ -31,7 +31,7 @@ engine::TextHAlignment toAlignment(const std::string& text)
 }
 
 template <auto setter, auto convert>
-constexpr PropertyHandler labelSetter = setValue<engine::Label, setter, convert, kLabelKind>;
+constexpr PropertyEntry labelSetter = setterEntry<engine::Label, setter, convert, kLabelKind>;
 
 template <engine::LabelEffect effect>
 Outcome disable(engine::Node* node, const Value&)
@@ -138,7 +138,7 @@ void addTextProperties(PropertyHandlers& handlers)
     handlers[kFont] = setFont;
     handlers[kFontTTF] = setTrueTypeFont;
     handlers[kFontSize] = setFontSize;
-    handlers[kTextWidth] = setValue<Text, &Text::setWidth, strToFloat, kLabelKind>;
+    handlers[kTextWidth] = setterEntry<Text, &Text::setWidth, strToFloat, kLabelKind>;
     handlers[kTextAlign] = labelSetter<&engine::Label::setHorizontalAlignment, toAlignment>;
     handlers[kEnableShadow] = enableShadow;
     handlers[kDisableShadow] = disable<engine::LabelEffect::SHADOW>;
