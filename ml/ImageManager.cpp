@@ -1,5 +1,8 @@
 #include "ml/ImageManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/Sprite.h"
@@ -36,12 +39,18 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
 void ImageManager::unload_plist(const std::string& key)
 {
     const std::string prefix = key + kKeySeparator;
+    std::vector<std::string> names;
+    for (const auto& [name, frame] : _frames)
+        if (name.starts_with(prefix))
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
     std::set<engine::Texture2D*> textures;
-    for (auto it = _frames.lower_bound(prefix); it != _frames.end() && it->first.starts_with(prefix);)
+    for (const std::string& name : names)
     {
-        engine::log("unload: [%s]", it->first.c_str());
-        textures.insert(it->second->getTexture());
-        it = _frames.erase(it);
+        engine::log("unload: [%s]", name.c_str());
+        auto frame = _frames.find(name);
+        textures.insert(frame->second->getTexture());
+        _frames.erase(frame);
     }
     std::erase_if(_sheetTextures,
                   [&textures](const auto& record) { return textures.count(record.second) != 0; });

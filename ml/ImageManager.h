@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -35,7 +36,8 @@ public:
     static engine::Texture2D* texture(const std::string& name);
 
 private:
-    std::map<std::string, IntrusivePtr<engine::SpriteFrame>> _frames;
+    // Looked up for every sprite a description names.
+    std::unordered_map<std::string, IntrusivePtr<engine::SpriteFrame>> _frames;
     std::map<std::string, IntrusivePtr<engine::Texture2D>> _sheetTextures;
     std::set<std::string> _reserved;
 };
