@@ -1,5 +1,8 @@
 #include "ml/NodeExt.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
@@ -32,6 +35,22 @@ void applyAsRoot(NodeExt* extension, Apply apply)
     extension->onLoaded();
 }
 }  // namespace
+
+NodeExt* NodeExt::of(engine::Node* node)
+{
+    if (!node)
+        return nullptr;
+    // Node types known to have no extension: most nodes of a description are plain nodes and sprites,
+    // and a failed cross-cast walks the whole class hierarchy.
+    static thread_local std::vector<const std::type_info*> plain;
+    const std::type_info* type = &typeid(*node);
+    if (std::find(plain.begin(), plain.end(), type) != plain.end())
+        return nullptr;
+    auto* extension = dynamic_cast<NodeExt*>(node);
+    if (!extension)
+        plain.push_back(type);
+    return extension;
+}
 
 NodeExt::NodeExt() = default;
 
@@ -79,7 +98,7 @@ void NodeExt::onLoaded()
     std::vector<IntrusivePtr<engine::Node>> children(node->getChildren().begin(), node->getChildren().end());
     for (const IntrusivePtr<engine::Node>& child : children)
     {
-        if (auto* extension = dynamic_cast<NodeExt*>(child.ptr()))
+        if (NodeExt* extension = NodeExt::of(child.ptr()))
             extension->onLoaded();
     }
 }

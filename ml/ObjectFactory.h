@@ -1,7 +1,8 @@
 #pragma once
 // Builds engine objects (nodes, events) from the type keys found in XML.
-#include <unordered_map>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "engine/base/Ref.h"
 #include "ml/IntrusivePtr.h"
@@ -58,6 +59,10 @@ public:
         return IntrusivePtr<T>(dynamic_cast<T*>(object.ptr()));
     }
     bool isBooked(const std::string& key) const { return _objects.count(key) > 0; }
+    // The maker of the key, or null (not logged).
+    IObject* builder(const std::string& key) const;
+    // Changes whenever a factory is made or books a key: a maker looked up before may be stale.
+    static uint64_t bookings() { return s_bookings; }
 
 private:
     void bookBuilder(const std::string& key, IntrusivePtr<IObject> builder);
@@ -65,4 +70,5 @@ private:
 
     // Asked for every node of every description.
     std::unordered_map<std::string, IntrusivePtr<IObject>> _objects;
+    static inline uint64_t s_bookings = 0;
 };

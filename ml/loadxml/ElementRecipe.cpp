@@ -159,4 +159,15 @@ void ElementRecipe::defineMacros() const
         macros::set(key, value);
 }
 
+IntrusivePtr<engine::Ref> ElementRecipe::buildType() const
+{
+    const Factory& factory = Factory::shared();
+    if (makerBookings != Factory::bookings())
+    {
+        maker = factory.builder(type.raw);
+        makerBookings = Factory::bookings();
+    }
+    return maker ? maker->build() : factory.build(type.raw);
+}
+
 }  // namespace xmlLoader

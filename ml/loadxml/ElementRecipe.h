@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "ml/ObjectFactory.h"
 #include "ml/loadxml/PropertyStep.h"
 #include "ml/loadxml/RecipeText.h"
 
@@ -54,6 +55,9 @@ struct ElementRecipe
     std::vector<Entry> entries;
     // Nested too deep: its child elements are not read.
     bool truncated = false;
+    // The factory's maker of `type` when it names no macro, as of Factory::bookings() `makerBookings`.
+    mutable IntrusivePtr<Factory::IObject> maker;
+    mutable uint64_t makerBookings = 0;
 
     // The whole element; only the steering attributes with `steeringOnly`.
     explicit ElementRecipe(const pugi::xml_node& element, bool steeringOnly = false, int depth = 0);
@@ -63,6 +67,9 @@ struct ElementRecipe
     static Entry listEntry(Kind kind, const pugi::xml_node& element, bool anyTag, int depth = 0);
     // Defines the pairs of the "macroses" attribute.
     void defineMacros() const;
+    // A new object of `type` (which names no macro); empty, logged as Factory::build logs, when the key
+    // is unknown.
+    IntrusivePtr<engine::Ref> buildType() const;
 };
 
 }  // namespace xmlLoader

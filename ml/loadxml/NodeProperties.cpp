@@ -68,17 +68,17 @@ Outcome runAnimation(Node* node, const Value& v)
                     node->getName().c_str());
     return Outcome::handled();
 }
-
-Outcome nothing(Node*, const Value&)
-{
-    return Outcome::handled();
-}
 }  // namespace
+
+PropertyOutcome ignoreProperty(Node*, const PropertyValue&)
+{
+    return PropertyOutcome::handled();
+}
 
 void addNodeProperties(PropertyHandlers& handlers)
 {
-    handlers[kType] = nothing;
-    handlers[kTemplate] = nothing;
+    handlers[kType] = ignoreProperty;
+    handlers[kTemplate] = ignoreProperty;
     handlers[kPos] =
         nodeSetter<static_cast<void (Node::*)(const engine::Vec2&)>(&Node::setPosition), strToPoint>;
     handlers[kX] = nodeSetter<&Node::setPositionX, strToFloat>;

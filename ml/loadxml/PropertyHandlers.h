@@ -148,6 +148,9 @@ inline const std::string& asText(const std::string& text)
     return text;
 }
 
+// The handler of attributes that only steer the loading ("type", "template"): sets nothing.
+PropertyOutcome ignoreProperty(engine::Node* node, const PropertyValue& value);
+
 // The entry of the id; null when the table has none.
 const PropertyEntry* propertyEntry(int id);
 // Changes whenever bookProperty changes the names: what was looked up before is stale.

@@ -12,12 +12,15 @@ PropertyStep::PropertyStep(const char* name, const char* value)
     if (!entry)
         return;
     handler = entry->apply;
+    inert = handler == ignoreProperty;
     // Values with macros are converted at each load, after their expansion.
     converted = entry->convert && !this->value.macros && entry->convert(this->value.raw, constant);
 }
 
 bool PropertyStep::apply(engine::Node* node, NodeExt* extension) const
 {
+    if (inert && !extension)
+        return true;
     std::string buffer;
     const PropertyValue text{value.expanded(buffer), value.raw, converted ? constant.bytes : nullptr};
     return applyAttribute(node, extension, id, name, handler, text);

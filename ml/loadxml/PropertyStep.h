@@ -20,6 +20,8 @@ struct PropertyStep
     // Null when the table has no handler for the id.
     PropertyHandler handler = nullptr;
     bool converted = false;
+    // Sets nothing unless a node extension takes it.
+    bool inert = false;
     PropertyConstant constant{};
 
     PropertyStep(const char* name, const char* value);

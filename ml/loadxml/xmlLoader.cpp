@@ -47,13 +47,25 @@ void defineElementMacros(const pugi::xml_node& element)
             macros::set(macro.attribute("name").as_string(), macro.attribute("value").as_string());
 }
 
-IntrusivePtr<engine::Node> build(const std::string& type)
+IntrusivePtr<engine::Node> asNode(const IntrusivePtr<engine::Ref>& object, const std::string& type)
 {
-    IntrusivePtr<engine::Ref> object = Factory::shared().build(type);
     auto* node = dynamic_cast<engine::Node*>(object.ptr());
     if (object && !node)
         engine::log("xmlLoader: type [%s] is not a node", type.c_str());
     return node;
+}
+
+IntrusivePtr<engine::Node> build(const std::string& type)
+{
+    return asNode(Factory::shared().build(type), type);
+}
+
+// A node of the recipe's type, or of `type` where the caller or a macro decides it.
+IntrusivePtr<engine::Node> build(const ElementRecipe& recipe, const std::string& type)
+{
+    if (&type != &recipe.type.raw)
+        return build(type);
+    return asNode(recipe.buildType(), type);
 }
 
 void reportMisplaced(const pugi::xml_node& element, const char* kind, const engine::Node* node)
@@ -203,7 +215,7 @@ void applyElement(engine::Node* node, const ElementRecipe& recipe, int depth, Do
     if (!done.templateFile && !recipe.templateFile.empty())
         load(node, recipe.templateFile.raw, depth);
 
-    auto* extension = dynamic_cast<NodeExt*>(node);
+    auto* extension = NodeExt::of(node);
     if (extension)
         bookDirectory(extension);
     applyProperties(node, recipe, extension);
@@ -248,7 +260,7 @@ IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const ElementRecipe
         done.templateFile = true;
     }
     if (!node)
-        node = build(type);
+        node = build(recipe, type);
     if (!node)
         reportNotFound(name, type, path, templatePath);
     return node;
@@ -274,12 +286,12 @@ IntrusivePtr<engine::Node> loadNode(const ElementRecipe& recipe, const std::stri
     }
     else
     {
-        node = build(nodeType);
+        node = build(recipe, nodeType);
         if (node)
             applyElement(node, recipe, depth, Done());
     }
     if (depth == 0)
-        if (auto* extension = dynamic_cast<NodeExt*>(node.ptr()))
+        if (auto* extension = NodeExt::of(node.ptr()))
             extension->onLoaded();
     return node;
 }

@@ -206,8 +206,8 @@ bool setProperty(engine::Node* node, int id, const std::string& value)
 {
     const RecipeText text(value);
     std::string buffer;
-    PropertyOutcome outcome = dispatch(node, dynamic_cast<NodeExt*>(node), id, handlerOf(id),
-                                       PropertyValue{text.expanded(buffer), value});
+    PropertyOutcome outcome =
+        dispatch(node, NodeExt::of(node), id, handlerOf(id), PropertyValue{text.expanded(buffer), value});
     if (!outcome.isHandled())
         report(node, id, propertyTypeToStr(id), outcome);
     return outcome.isHandled();
@@ -226,7 +226,7 @@ bool setProperty(engine::Node* node, const std::string& name, const std::string&
 {
     if (name == "template")
         return true;
-    return setPropertyOf(node, dynamic_cast<NodeExt*>(node), name.c_str(), value.c_str());
+    return setPropertyOf(node, NodeExt::of(node), name.c_str(), value.c_str());
 }
 
 }  // namespace xmlLoader
