@@ -19,6 +19,9 @@ struct Description
     SharedDocument doc;
     SharedRecipe recipe;
     uint64_t recipeVersion = 0;
+    // FileUtils::changeOf() the file when it was read, and the changeGeneration() it was last checked at.
+    uint64_t change = 0;
+    uint64_t checked = 0;
 };
 
 // A recipe and the document its elements belong to.
@@ -55,8 +58,19 @@ Description* description(Cache& c, std::unique_lock<std::mutex>& lock, const std
         c.generation = engine::FileUtils::lookupGeneration();
     }
     auto found = full.empty() ? c.byFullPath.end() : c.byFullPath.find(full);
+    const uint64_t changes = engine::FileUtils::changeGeneration();
     if (found != c.byFullPath.end())
-        return &found->second;
+    {
+        Description& kept = found->second;
+        if (kept.checked == changes || files->changeOf(full) == kept.change)
+        {
+            kept.checked = changes;
+            return &kept;
+        }
+        // Written anew through FileUtils since it was read.
+        c.byFullPath.erase(found);
+    }
+    const uint64_t change = full.empty() ? 0 : files->changeOf(full);
     lock.unlock();
     auto doc = std::make_shared<pugi::xml_document>();
     const bool parsed = loadDocument(*doc, path);
@@ -67,6 +81,8 @@ Description* description(Cache& c, std::unique_lock<std::mutex>& lock, const std
     Description& entry = c.byFullPath[full];
     entry = Description();
     entry.doc = doc;
+    entry.change = change;
+    entry.checked = changes;
     return &entry;
 }
 

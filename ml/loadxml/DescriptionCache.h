@@ -1,7 +1,8 @@
 #pragma once
 // Parsed description files by full path: a file is read and parsed once, however many nodes are built
 // from it (a unit file for every unit of its kind, a template for every button). Forgotten when the file
-// lookups change (search paths, resource root). The documents are never changed by their users.
+// lookups change (search paths, resource root); a file written, removed or renamed through FileUtils is
+// read again on its next request. The documents are never changed by their users.
 #include <memory>
 #include <string>
 
