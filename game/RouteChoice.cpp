@@ -39,12 +39,13 @@ const std::vector<engine::Point>& lane(const TripleRoute& route, RouteSubType su
 }  // namespace
 
 const std::vector<engine::Point>* chooseCreepRoute(const std::vector<TripleRoute>& routes, unsigned layer,
-                                                   unsigned routeIndex, RouteSubType subType)
+                                                   unsigned routeIndex, RouteSubType subType,
+                                                   engine::Random48& random)
 {
     std::vector<const TripleRoute*> found = candidates(routes, layer, routeIndex);
     if (found.empty())
         return nullptr;
-    const RouteSubType drawn = static_cast<RouteSubType>(engine::Random48::global().next31() % 3);
+    const RouteSubType drawn = static_cast<RouteSubType>(random.next31() % 3);
     const TripleRoute& route = *found[routeIndex % found.size()];
     const std::vector<engine::Point>& points = lane(route, subType == RouteSubType::random ? drawn : subType);
     return points.empty() ? nullptr : &points;

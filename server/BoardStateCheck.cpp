@@ -4,8 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "server/FieldCheck.h"
 
@@ -33,7 +33,7 @@ struct Table
 
 struct Member
 {
-    const char* key;
+    std::string_view key;
     Kind kind;
     double min = 0;
     double max = 0;
@@ -94,38 +94,56 @@ constexpr Member kRoot[] = {
     {"activeskills", Kind::objects, 0, 64, true, table(kItem)},
 };
 
+// Where a value sits in the document; spelled out ("creeps[3].name") only for a refusal.
+struct Path
+{
+    const Path* parent = nullptr;
+    std::string_view key;  // a member, or empty for an array element
+    int index = -1;
+
+    std::string text() const
+    {
+        std::string out = parent ? parent->text() : std::string();
+        if (index >= 0)
+            return out + "[" + std::to_string(index) + "]";
+        return (out.empty() ? out : out + ".") + std::string(key);
+    }
+};
+
 class Checker
 {
 public:
     Checker(const NameList& names, std::string& problem) : _names(names), _problem(problem) {}
 
-    bool object(const rapidjson::Value& value, Table table, const std::string& where)
+    bool object(const rapidjson::Value& value, Table table, const Path* where)
     {
         if (!value.IsObject())
-            return fail(where.empty() ? "game_data" : where.substr(0, where.size() - 1), "is not an object");
-        std::vector<bool> seen(table.size, false);
+            return fail(where, "is not an object");
+        uint32_t seen = 0;  // the tables have fewer than 32 members
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it)
         {
-            std::string key(it->name.GetString(), it->name.GetStringLength());
+            std::string_view key(it->name.GetString(), it->name.GetStringLength());
+            Path path{where, key};
             size_t index = find(table, key);
             if (index == table.size)
-                return fail(where + key, "is not a board-state member");
-            if (seen[index])
-                return fail(where + key, "appears twice");
-            seen[index] = true;
-            if (!member(it->value, table.members[index], where + key))
+                return fail(&path, "is not a board-state member");
+            if (seen & (1u << index))
+                return fail(&path, "appears twice");
+            seen |= 1u << index;
+            if (!member(it->value, table.members[index], &path))
                 return false;
         }
         for (size_t i = 0; i < table.size; ++i)
         {
-            if (table.members[i].required && !seen[i])
-                return fail(where + table.members[i].key, "is missing");
+            Path path{where, table.members[i].key};
+            if (table.members[i].required && !(seen & (1u << i)))
+                return fail(&path, "is missing");
         }
         return true;
     }
 
 private:
-    static size_t find(Table table, const std::string& key)
+    static size_t find(Table table, std::string_view key)
     {
         for (size_t i = 0; i < table.size; ++i)
         {
@@ -135,7 +153,7 @@ private:
         return table.size;
     }
 
-    bool member(const rapidjson::Value& value, const Member& rule, const std::string& where)
+    bool member(const rapidjson::Value& value, const Member& rule, const Path* where)
     {
         switch (rule.kind)
         {
@@ -167,28 +185,54 @@ private:
         return false;
     }
 
-    bool array(const rapidjson::Value& value, const Member& rule, const std::string& where)
+    bool array(const rapidjson::Value& value, const Member& rule, const Path* where)
     {
         if (!value.IsArray() || value.Size() > rule.max)
             return fail(where, "is not an array of bounded length");
         for (rapidjson::SizeType i = 0; i < value.Size(); ++i)
         {
-            if (!value[i].IsNull() &&
-                !object(value[i], rule.elements, where + "[" + std::to_string(i) + "]."))
+            Path element{where, {}, static_cast<int>(i)};
+            if (!value[i].IsNull() && !object(value[i], rule.elements, &element))
                 return false;
         }
         return true;
     }
 
-    bool fail(const std::string& where, const char* what)
+    bool fail(const Path* where, const char* what)
     {
-        _problem = where + " " + what;
+        _problem = (where ? where->text() : std::string("game_data")) + " " + what;
         return false;
     }
 
     const NameList& _names;
     std::string& _problem;
 };
+
+// The deepest nesting of arrays and objects, strings skipped; board states nest three deep.
+size_t nestingDepth(std::string_view text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if ((c == '}' || c == ']') && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
 }  // namespace
 
 std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::string& problem) const
@@ -198,16 +242,31 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         problem = "game_data is too long";
         return std::nullopt;
     }
+    // The depth is bounded before parsing, so the parser's recursion is too.
+    if (nestingDepth(text) > kMaxDepth)
+    {
+        problem = "game_data is nested too deeply";
+        return std::nullopt;
+    }
+    // Parsed in place in a copy of its own, which ends at its first NUL: a text with one inside is refused.
+    if (text.find('\0') != std::string_view::npos)
+    {
+        problem = "game_data is not JSON";
+        return std::nullopt;
+    }
+    std::string own(text);
     rapidjson::Document document;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-    document.Parse<kFlags>(text.data(), text.size());
+    // Full precision: the relayed text, checked again, reads the same numbers and is written the same.
+    // (Every string the checks admit is ASCII, so invalid UTF-8 never gets through either.)
+    constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag;
+    document.ParseInsitu<kFlags>(own.data());
     if (document.HasParseError())
     {
         problem = "game_data is not JSON";
         return std::nullopt;
     }
     Checker checker(_names, problem);
-    if (!checker.object(document, table(kRoot), ""))
+    if (!checker.object(document, table(kRoot), nullptr))
         return std::nullopt;
 
     BoardSnapshot snapshot;
@@ -216,7 +275,14 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
     snapshot.health = document["health"].GetInt64();
     snapshot.score = document["score"].GetInt64();
     snapshot.state = document["state"].GetInt();
-    rapidjson::StringBuffer buffer;
+    // A compact text (as the game writes it) is relayed as sent, its numbers to the last digit; any other
+    // is written compactly from the checked document. No allowed string holds white space.
+    if (text.find_first_of(" \t\r\n") == std::string_view::npos)
+    {
+        snapshot.text.assign(text);
+        return snapshot;
+    }
+    rapidjson::StringBuffer buffer(nullptr, text.size() + 64);
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
     snapshot.text.assign(buffer.GetString(), buffer.GetSize());

@@ -70,8 +70,9 @@ bool BotFiles::isScript(std::string_view text, std::string& problem)
         problem = "not a JSON object";
         return false;
     }
-    auto actions = document.FindMember("actions");
-    if (actions == document.MemberEnd() || !actions->value.IsArray())
+    const rapidjson::Document& read = document;
+    auto actions = read.FindMember("actions");
+    if (actions == read.MemberEnd() || !actions->value.IsArray())
     {
         problem = "no \"actions\" array";
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// The time source of the server: milliseconds of a monotonic clock. Expiry reads only this, so tests can step
+// The time source of the server, in milliseconds. Expiry and result times read only this, so tests can step
 // it.
 #include <cstdint>
 

@@ -1,11 +1,15 @@
 #include "server/DuelService.h"
 
-#include <chrono>
-#include <functional>
+#include <condition_variable>
+#include <mutex>
 
 #include "server/FieldCheck.h"
+#include "server/LocalAccountLimiter.h"
+#include "server/LocalRoomStore.h"
+#include "server/LocalSearchStore.h"
 #include "server/Log.h"
 #include "server/Nickname.h"
+#include "server/Sessions.h"
 #include "server/Sha256.h"
 
 namespace duel
@@ -13,6 +17,9 @@ namespace duel
 namespace
 {
 constexpr std::string_view kOk = "ok";
+// A result handed out this long ago and still not stored is stored again (by any process): the one that
+// decided it may have died.
+constexpr int64_t kResultRetryMs = 15000;
 
 void addPlayerMembers(Answer& answer, const PlayerRecord& player, int64_t rank)
 {
@@ -32,65 +39,135 @@ int64_t senderOf(const T& request)
         return request.id;
     return 0;
 }
+
+std::string syncAnswer(const SyncReply& reply)
+{
+    return Answer(kOk).text("game_data", reply.gameData).text("outcome", reply.outcome).finish();
+}
+
+std::string verdictAnswer(bool won)
+{
+    return Answer(kOk).text("state", won ? "win" : "lose").finish();
+}
+
+std::string actionAnswer(FinishAction told)
+{
+    return Answer(kOk).text("opponent_action", finishActionWord(told)).finish();
+}
+
+bool isPublic(const ParsedRequest& parsed)
+{
+    if (std::holds_alternative<LoginRequest>(parsed))
+        return true;
+    const auto* statistic = std::get_if<StatisticRequest>(&parsed);
+    return statistic && !statistic->id;
+}
 }  // namespace
 
 DuelService::DuelService(Storage& storage, BotFiles& bots, const NameList& names, const Clock& clock,
-                         Limits limits)
+                         Limits limits, SharedState shared)
     : _storage(storage),
       _bots(bots),
       _boards(names),
       _parser(_boards),
       _clock(clock),
       _limits(limits),
-      _matchmaker([this] { return _storage.newGameId(); }, limits.searchSilenceMs)
+      _sessions(shared.sessions),
+      _search(shared.search),
+      _rooms(shared.rooms),
+      _accounts(shared.accounts),
+      _announce(std::move(shared.announce)),
+      _writer(storage)
 {
+    if (!_sessions)
+        _sessions = (_ownSessions = std::make_unique<Sessions>()).get();
+    if (!_search)
+        _search = (_ownSearch = std::make_unique<LocalSearchStore>([this] { return _storage.newGameId(); },
+                                                                   limits.searchSilenceMs))
+                      .get();
+    if (!_rooms)
+        _rooms = (_ownRooms = std::make_unique<LocalRoomStore>()).get();
+    if (!_accounts)
+        _accounts = (_ownAccounts = std::make_unique<LocalAccountLimiter>(limits.newAccountsPerHour)).get();
+}
+
+DuelService::~DuelService()
+{
+    _news.releaseAll();
 }
 
 std::string DuelService::handle(std::string_view path, std::string_view body, const Credentials& credentials)
 {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<std::string> answer;
+    handle(path, body, credentials,
+           [&](std::string text)
+           {
+               std::lock_guard<std::mutex> lock(mutex);
+               answer = std::move(text);
+               done.notify_all();
+           });
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return answer.has_value(); });
+    return std::move(*answer);
+}
+
+void DuelService::handle(std::string_view path, std::string_view body, const Credentials& credentials,
+                         Reply reply)
+{
     if (!RequestParser::isKnownPath(path))
-        return refuse(path, 0, {"unknown_request", "", "no such request"});
+        return reply(refuse(path, 0, {"unknown_request", "", "no such request"}));
+    // The client waits for a verdict on its win report whatever goes wrong: a refusal carries one that
+    // claims nothing.
+    std::string_view verdict = RequestParser::isWinReport(path, body) ? "lose" : "";
+    if (body.size() > _limits.maxBodyBytes)
+        return reply(refuse(path, 0, {"body_too_large", "", std::to_string(body.size()) + " bytes"}, verdict));
+    ParsedRequest parsed = _parser.parse(path, body);
     int64_t player = 0;
-    if (!RequestParser::isLoginPath(path))
+    // A public request with a token still counts its session as seen (the lobby's refresh keeps it online).
+    if (isPublic(parsed) && FieldCheck::isToken(credentials.token))
+        _sessions->check(credentials.token, _clock.nowMs());
+    else if (!isPublic(parsed))
     {
         if (credentials.token.empty())
-            return refuse(path, 0, {"no_token", "", "no X-Duel-Token header"});
+            return reply(refuse(path, 0, {"no_token", "", "no X-Duel-Token header"}, verdict));
         std::optional<int64_t> owner;
         if (FieldCheck::isToken(credentials.token))
-        {
-            Lock lock(_mutex);
-            owner = _sessions.check(credentials.token, _clock.nowMs());
-        }
+            owner = _sessions->check(credentials.token, _clock.nowMs());
         if (!owner)
-            return refuse(path, 0, {"bad_token", "", "no session has this token"});
+            return reply(refuse(path, 0, {"bad_token", "", "no session has this token"}, verdict));
         player = *owner;
     }
-    if (body.size() > _limits.maxBodyBytes)
-        return refuse(path, player, {"body_too_large", "", std::to_string(body.size()) + " bytes"});
-
-    ParsedRequest parsed = _parser.parse(path, body);
     if (auto* problem = std::get_if<BadRequest>(&parsed))
-        return refuse(path, player, *problem);
+        return reply(refuse(path, player, *problem, verdict));
     int64_t sender = std::visit([](const auto& request) { return senderOf(request); }, parsed);
     if (sender != 0 && sender != player)
-        return refuse(path, player,
-                      {"wrong_player", "id", "id " + std::to_string(sender) + " is not this session's"});
+        return reply(refuse(path, player,
+                            {"wrong_player", "id", "id " + std::to_string(sender) + " is not this session's"},
+                            verdict));
+    dispatch(player, std::move(parsed), credentials, std::move(reply));
+}
 
+void DuelService::dispatch(int64_t player, ParsedRequest parsed, const Credentials& credentials, Reply reply)
+{
+    // Requests that reach the database run on the storage threads.
     if (auto* request = std::get_if<LoginRequest>(&parsed))
-        return login(*request, credentials);
+        return _storageJobs.post([this, request = *request, credentials, reply]
+                                 { reply(login(request, credentials)); });
     if (auto* request = std::get_if<SearchRequest>(&parsed))
-        return search(player, *request);
-    if (auto* request = std::get_if<SyncRequest>(&parsed))
-        return synchronize(player, *request);
+        return _storageJobs.post([this, player, request = *request, reply] { reply(search(player, request)); });
     if (auto* request = std::get_if<StatisticRequest>(&parsed))
-        return statistic(player, *request);
+        return _storageJobs.post([this, request = *request, reply] { reply(statistic(request)); });
+    if (auto* request = std::get_if<SyncRequest>(&parsed))
+        return synchronize(player, *request, std::move(reply));
     if (auto* request = std::get_if<LoadingRequest>(&parsed))
-        return loading(player, *request);
+        return reply(loading(player, *request));
     if (auto* request = std::get_if<WinReportRequest>(&parsed))
-        return winReport(player, *request);
+        return winReport(player, *request, std::move(reply));
     if (auto* request = std::get_if<ActionRequest>(&parsed))
-        return finishAction(player, *request);
-    return file(player, std::get<FileRequest>(parsed));
+        return finishAction(player, *request, std::move(reply));
+    reply(file(player, std::get<FileRequest>(parsed)));
 }
 
 std::string DuelService::refuse(std::string_view path, int64_t player, const BadRequest& problem,
@@ -115,19 +192,24 @@ std::string DuelService::login(const LoginRequest& request, const Credentials& c
         return refuse(path, 0, {"no_device_key", "", "no X-Duel-Device header"});
     if (!FieldCheck::isDeviceKey(credentials.deviceKey))
         return refuse(path, 0, {"bad_device_key", "", "not 16..128 of [A-Za-z0-9_-]"});
+    int64_t now = _clock.nowMs();
+    bool mayCreate = _accounts->mayCreate(credentials.address, now);
     LoginResult result = _storage.login(request.clientId, Sha256::hex(credentials.deviceKey),
-                                        Nickname::clean(request.nickname));
+                                        Nickname::clean(request.nickname), mayCreate);
     if (result.status == LoginStatus::deviceMismatch)
         return refuse(path, 0, {"device_mismatch", "client_id", "account belongs to another device"});
+    if (result.status == LoginStatus::notCreated)
+        return refuse(path, 0,
+                      {"too_many_accounts", "client_id",
+                       "address " + credentials.address + " made " + std::to_string(_limits.newAccountsPerHour) +
+                           " accounts within the hour"});
     if (result.status == LoginStatus::failed)
         return refuse(path, 0, {"storage_failed", "", "player could not be stored"});
-    std::string token;
-    {
-        Lock lock(_mutex);
-        token = _sessions.open(result.playerId, _clock.nowMs());
-    }
+    if (result.status == LoginStatus::created)
+        _accounts->created(credentials.address, now);
+    std::string token = _sessions->open(result.playerId, now);
     if (token.empty())
-        return refuse(path, result.playerId, {"storage_failed", "", "no random token"});
+        return refuse(path, result.playerId, {"storage_failed", "", "no session could be opened"});
     return Answer(kOk).number("id", result.playerId).text("token", token).finish();
 }
 
@@ -148,26 +230,37 @@ std::string DuelService::offer(int64_t gameId, int64_t opponent, bool opponentRe
 
 std::string DuelService::search(int64_t player, const SearchRequest& request)
 {
-    Lock lock(_mutex);
     int64_t now = _clock.nowMs();
-    if (std::shared_ptr<GameRoom> room = _games.currentOf(player))
+    if (int64_t current = _rooms->currentOf(player))
     {
-        int side = room->sideOf(player);
-        // A "ready" after the game formed is the client confirming it; anything else leaves the game.
-        if (request.state == SearchState::ready && room->phase() != Phase::finished)
-        {
-            int64_t gameId = room->id();
-            int64_t opponent = room->playerOf(1 - side);
-            lock.unlock();
-            return offer(gameId, opponent, true);
-        }
-        room->leave(side, now);
-        settle(*room);
+        int64_t opponent = 0;
+        bool confirm = false;
+        std::optional<DuelResult> result;
+        _rooms->update(current,
+                       [&](GameRoom& room)
+                       {
+                           int side = room.sideOf(player);
+                           if (side < 0 || room.isGone(side))
+                               return;
+                           // A "ready" after the game formed is the client confirming it; anything else
+                           // leaves the game.
+                           if (request.state == SearchState::ready && room.phase() != Phase::finished)
+                           {
+                               confirm = true;
+                               opponent = room.playerOf(1 - side);
+                               return;
+                           }
+                           room.leave(side, now);
+                           result = room.takeResult();
+                       });
+        if (confirm)
+            return offer(current, opponent, true);
+        changed(current, result);
     }
-    SearchReply reply = _matchmaker.search(player, request.bet, request.state, now);
-    if (reply.kind == SearchReply::Kind::formed)
-        _games.create(reply.gameId, reply.opponentId, player, now);
-    lock.unlock();
+    SearchReply reply = _search->search(player, request.bet, request.state, now);
+    if (reply.kind == SearchReply::Kind::formed &&
+        !_rooms->create(GameRoom(reply.gameId, reply.opponentId, player, now, _limits)))
+        log("game %lld could not be kept: its players will be refused", static_cast<long long>(reply.gameId));
     switch (reply.kind)
     {
         case SearchReply::Kind::searching:
@@ -182,13 +275,20 @@ std::string DuelService::search(int64_t player, const SearchRequest& request)
     return Answer("searching").number("game_id", 0).finish();
 }
 
-DuelService::Seat DuelService::seatOf(int64_t player, int64_t gameId)
+int DuelService::seated(int64_t gameId, int64_t player, std::optional<DuelResult>& result,
+                        const std::function<void(GameRoom&, int side)>& change)
 {
-    Seat seat{_games.find(gameId), -1};
-    seat.side = seat.room ? seat.room->sideOf(player) : -1;
-    if (seat.side < 0)
-        seat.room = nullptr;
-    return seat;
+    int side = -1;
+    _rooms->update(gameId,
+                   [&](GameRoom& room)
+                   {
+                       side = room.sideOf(player);
+                       if (side < 0)
+                           return;
+                       change(room, side);
+                       result = room.takeResult();
+                   });
+    return side;
 }
 
 std::string DuelService::wrongGame(std::string_view path, int64_t player, std::string_view verdict)
@@ -196,42 +296,56 @@ std::string DuelService::wrongGame(std::string_view path, int64_t player, std::s
     return refuse(path, player, {"wrong_game", "game_id", "not a game of this player"}, verdict);
 }
 
-bool DuelService::holdForNews(Lock& lock, GameRoom& room, const std::function<bool()>& news)
+NewsBoard::Check DuelService::syncCheck(int64_t gameId, int side)
 {
-    if (_limits.holdMs <= 0)
-        return false;
-    room.changed().wait_for(lock, std::chrono::milliseconds(_limits.holdMs), news);
-    return true;
-}
-
-std::string DuelService::synchronize(int64_t player, const SyncRequest& request)
-{
-    Lock lock(_mutex);
-    auto [room, side] = seatOf(player, request.gameId);
-    if (!room)
-        return wrongGame("/synchronize.php", player);
-    SyncReply reply = room->synchronize(side, request.board ? &*request.board : nullptr, _clock.nowMs());
-    settle(*room);
-    if (reply.gameData.empty() && holdForNews(lock, *room, [&] { return room->hasSyncNews(side); }))
-        reply = room->synchronize(side, nullptr, _clock.nowMs());
-    lock.unlock();
-    return Answer(kOk).text("game_data", reply.gameData).text("outcome", reply.outcome).finish();
-}
-
-std::string DuelService::statistic(int64_t player, const StatisticRequest& request)
-{
-    int64_t online = 0;
+    return [this, gameId, side](bool final, const std::function<bool()>& claim) -> std::optional<std::string>
     {
-        Lock lock(_mutex);
-        online = _sessions.onlineCount(_clock.nowMs(), _limits.onlineWindowMs);
-    }
+        std::optional<std::string> answer;
+        bool found = _rooms->update(gameId,
+                                    [&](GameRoom& room)
+                                    {
+                                        if ((final || room.hasSyncNews(side)) && claim())
+                                            answer = syncAnswer(room.synchronize(side, nullptr, _clock.nowMs()));
+                                    });
+        if (!found && claim())
+            answer = syncAnswer({});
+        return answer;
+    };
+}
+
+void DuelService::synchronize(int64_t player, const SyncRequest& request, Reply reply)
+{
+    SyncReply sync;
+    std::optional<DuelResult> result;
+    bool verdictPending = false;
+    int side = seated(request.gameId, player, result,
+                      [&](GameRoom& room, int side)
+                      {
+                          sync = room.synchronize(side, request.board ? &*request.board : nullptr, _clock.nowMs());
+                          verdictPending = room.awaitingSettlement() && !room.isGone(side);
+                      });
+    if (side < 0)
+        return reply(wrongGame("/synchronize.php", player));
+    changed(request.gameId, result);
+    if (!sync.gameData.empty())
+        return reply(syncAnswer(sync));
+    // A verdict is told only once its result is stored, so the answer waits for that.
+    if (verdictPending)
+        return _news.wait(request.gameId, _limits.resultWaitMs, syncCheck(request.gameId, side), std::move(reply));
+    if (_limits.holdMs > 0 && _news.canWait())
+        return _news.wait(request.gameId, _limits.holdMs, syncCheck(request.gameId, side), std::move(reply));
+    reply(syncAnswer(sync));
+}
+
+std::string DuelService::statistic(const StatisticRequest& request)
+{
+    int64_t online = _sessions->onlineCount(_clock.nowMs(), _limits.onlineWindowMs);
     Answer answer(kOk);
     if (request.id)
     {
         std::optional<PlayerRecord> record = _storage.player(*request.id);
         if (!record)
-            return refuse("/statistic.php", player,
-                          {"unknown_player", "id", "no player " + std::to_string(*request.id)});
+            return refuse("/statistic.php", 0, {"unknown_player", "id", "no player " + std::to_string(*request.id)});
         addPlayerMembers(answer, *record, _storage.rank(record->id));
     }
     else
@@ -251,77 +365,160 @@ std::string DuelService::statistic(int64_t player, const StatisticRequest& reque
 
 std::string DuelService::loading(int64_t player, const LoadingRequest& request)
 {
-    Lock lock(_mutex);
-    auto [room, side] = seatOf(player, request.gameId);
-    if (!room)
+    int percent = 0;
+    std::optional<DuelResult> result;
+    int side = seated(request.gameId, player, result, [&](GameRoom& room, int side)
+                      { percent = room.reportLoading(side, request.percent, _clock.nowMs()); });
+    if (side < 0)
         return wrongGame("/loadingreport.php", player);
-    int percent = room->reportLoading(side, request.percent, _clock.nowMs());
+    changed(request.gameId, result);
     return Answer(kOk).number("opponent_loading_percent", percent).finish();
 }
 
-std::string DuelService::winReport(int64_t player, const WinReportRequest& request)
+void DuelService::winReport(int64_t player, const WinReportRequest& request, Reply reply)
 {
     // A duel against the bot is the client's word alone: it is answered as reported and changes nothing.
     if (request.bot)
-        return Answer(kOk).text("state", request.win ? "win" : "lose").finish();
-    Lock lock(_mutex);
-    auto [room, side] = seatOf(player, request.gameId);
-    // The client waits for a verdict: a refusal carries one that claims nothing.
-    if (!room)
-        return wrongGame("/gamefinish.php", player, "lose");
-    bool won = room->reportResult(side, request.win, _clock.nowMs());
-    settle(*room);
-    return Answer(kOk).text("state", won ? "win" : "lose").finish();
+        return reply(verdictAnswer(request.win));
+    bool won = false;
+    bool pending = false;
+    std::optional<DuelResult> result;
+    int side = seated(request.gameId, player, result,
+                      [&](GameRoom& room, int side)
+                      {
+                          won = room.reportResult(side, request.win, _clock.nowMs());
+                          pending = room.awaitingSettlement();
+                      });
+    if (side < 0)
+        return reply(wrongGame("/gamefinish.php", player, "lose"));
+    changed(request.gameId, result);
+    if (!pending)
+        return reply(verdictAnswer(won));
+    int64_t gameId = request.gameId;
+    _news.wait(gameId, _limits.resultWaitMs,
+               [this, gameId, won](bool final, const std::function<bool()>& claim) -> std::optional<std::string>
+               {
+                   bool waiting = false;
+                   _rooms->update(gameId, [&](GameRoom& room) { waiting = room.awaitingSettlement(); });
+                   if ((final || !waiting) && claim())
+                       return verdictAnswer(won);
+                   return std::nullopt;
+               },
+               std::move(reply));
 }
 
-std::string DuelService::finishAction(int64_t player, const ActionRequest& request)
+void DuelService::finishAction(int64_t player, const ActionRequest& request, Reply reply)
 {
-    Lock lock(_mutex);
-    auto [room, side] = seatOf(player, request.gameId);
-    if (!room)
-        return wrongGame("/gamefinish.php", player);
-    // The answer waits for news only when the opponent's action is what the side was told already.
-    bool news = room->hasActionNews(side);
-    FinishAction told = room->reportAction(side, request.action, _clock.nowMs());
-    settle(*room);
-    if (!news && request.action != FinishAction::leave &&
-        holdForNews(lock, *room, [&] { return room->hasActionNews(side); }))
-        told = room->tellOpponentAction(side);
-    lock.unlock();
-    return Answer(kOk).text("opponent_action", finishActionWord(told)).finish();
+    bool news = false;
+    FinishAction told = FinishAction::wait;
+    std::optional<DuelResult> result;
+    int side = seated(request.gameId, player, result,
+                      [&](GameRoom& room, int side)
+                      {
+                          // The answer waits for news only when the opponent's action is what the side was
+                          // told already.
+                          news = room.hasActionNews(side);
+                          told = room.reportAction(side, request.action, _clock.nowMs());
+                      });
+    if (side < 0)
+        return reply(wrongGame("/gamefinish.php", player));
+    changed(request.gameId, result);
+    if (news || request.action == FinishAction::leave || _limits.holdMs <= 0 || !_news.canWait())
+        return reply(actionAnswer(told));
+    int64_t gameId = request.gameId;
+    _news.wait(gameId, _limits.holdMs,
+               [this, gameId, side, told](bool final,
+                                          const std::function<bool()>& claim) -> std::optional<std::string>
+               {
+                   std::optional<std::string> answer;
+                   bool found = _rooms->update(gameId,
+                                               [&](GameRoom& room)
+                                               {
+                                                   if ((final || room.hasActionNews(side)) && claim())
+                                                       answer = actionAnswer(room.tellOpponentAction(side));
+                                               });
+                   if (!found && claim())
+                       answer = actionAnswer(told);
+                   return answer;
+               },
+               std::move(reply));
 }
 
 std::string DuelService::file(int64_t player, const FileRequest& request)
 {
-    Lock lock(_mutex);
     const std::string* script = request.name.empty() ? _bots.next() : _bots.find(request.name);
     if (!script)
         return refuse("/file.php", player, {"unknown_file", "name", "no such bot script"});
     return *script;
 }
 
-void DuelService::settle(GameRoom& room)
+void DuelService::changed(int64_t gameId, const std::optional<DuelResult>& result)
 {
-    if (std::optional<DuelResult> result = room.takeResult())
-        record(*result);
-    room.changed().notify_all();
+    if (result && result->rated)
+    {
+        int64_t round = result->round;
+        _writer.record(*result, [this, gameId, round](bool stored)
+                       {
+                           if (stored)
+                               settled(gameId, round);
+                       });
+    }
+    else if (result)
+    {
+        log("game %lld round %lld: player %lld beat player %lld, not rated (a side did not play the round)",
+            static_cast<long long>(result->gameId), static_cast<long long>(result->round),
+            static_cast<long long>(result->winnerId), static_cast<long long>(result->loserId));
+    }
+    _news.wake(gameId);
+    if (_announce)
+        _announce(gameId);
 }
 
-void DuelService::record(const DuelResult& result)
+void DuelService::settled(int64_t gameId, int64_t round)
 {
-    if (_storage.recordResult(result))
-        log("game %lld round %lld: player %lld beat player %lld", static_cast<long long>(result.gameId),
-            static_cast<long long>(result.round), static_cast<long long>(result.winnerId),
-            static_cast<long long>(result.loserId));
+    _rooms->update(gameId, [round](GameRoom& room) { room.settle(round); });
+    _news.wake(gameId);
+    if (_announce)
+        _announce(gameId);
 }
 
 void DuelService::sweep()
 {
-    Lock lock(_mutex);
     int64_t now = _clock.nowMs();
-    _matchmaker.expire(now);
-    for (const DuelResult& result : _games.expire(now, _limits))
-        record(result);
-    _sessions.expire(now, _limits.sessionIdleMs);
+    _search->expire(now);
+    _sessions->expire(now, _limits.sessionIdleMs);
+    _accounts->expire(now);
+    std::vector<int64_t> ids = _rooms->ids();
+    std::vector<std::optional<GameRoom>> seen = _rooms->peek(ids);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        if (i < seen.size() && seen[i] && !needsSweep(*seen[i], now))
+            continue;
+        std::optional<DuelResult> result;
+        bool abandoned = false;
+        _rooms->update(ids[i],
+                       [&](GameRoom& room)
+                       {
+                           room.expire(now, _limits);
+                           result = room.takeResult();
+                           if (!result)
+                               result = room.overdueResult(now, kResultRetryMs);
+                           abandoned = room.abandoned() && !room.awaitingSettlement();
+                       });
+        if (abandoned)
+            _rooms->remove(ids[i]);
+        if (result || abandoned)
+            changed(ids[i], result);
+    }
+}
+
+// Whether the expiry would change the room: tried on a copy.
+bool DuelService::needsSweep(const GameRoom& room, int64_t now) const
+{
+    GameRoom trial = room;
+    trial.expire(now, _limits);
+    if (trial.takeResult() || trial.overdueResult(now, kResultRetryMs) || trial.abandoned())
+        return true;
+    return trial.encode() != room.encode();
 }
 }  // namespace duel

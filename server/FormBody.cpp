@@ -19,14 +19,14 @@ int hexValue(char c)
 
 std::optional<std::string> decode(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* to = out.data();
     for (size_t i = 0; i < text.size(); ++i)
     {
         char c = text[i];
         if (c == '+')
         {
-            out += ' ';
+            *to++ = ' ';
         }
         else if (c == '%')
         {
@@ -36,14 +36,15 @@ std::optional<std::string> decode(std::string_view text)
             int low = hexValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
+            *to++ = static_cast<char>(high * 16 + low);
             i += 2;
         }
         else
         {
-            out += c;
+            *to++ = c;
         }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 

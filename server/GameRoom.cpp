@@ -3,13 +3,20 @@
 #include <cstdio>
 #include <utility>
 
+#include "server/Log.h"
+
 namespace duel
 {
-GameRoom::GameRoom(int64_t gameId, int64_t playerA, int64_t playerB, int64_t nowMs) : _id(gameId)
+GameRoom::GameRoom(int64_t gameId, int64_t playerA, int64_t playerB, int64_t nowMs, const Limits& limits)
+    : _id(gameId), _minPlayMs(limits.minPlayMs), _startLives(limits.startLives)
 {
     _sides[0].playerId = playerA;
     _sides[1].playerId = playerB;
-    _sides[0].lastSeenMs = _sides[1].lastSeenMs = nowMs;
+    for (Side& side : _sides)
+    {
+        side.lastSeenMs = nowMs;
+        side.lowestHealth = _startLives;
+    }
 }
 
 int GameRoom::sideOf(int64_t playerId) const
@@ -34,6 +41,26 @@ int GameRoom::reportLoading(int side, int percent, int64_t nowMs)
     return _phase == Phase::loading ? other.loading : kReadyPercent;
 }
 
+void GameRoom::take(Side& me, const BoardSnapshot& snapshot, int64_t nowMs)
+{
+    me.newestKey = snapshot.key();
+    me.board = snapshot;
+    if (_phase != Phase::playing)
+        return;
+    if (me.firstStateMs < 0)
+        me.firstStateMs = nowMs;
+    me.lastStateMs = nowMs;
+    // Lives only fall within a round: a rise is ignored for the verdict.
+    if (snapshot.health > me.lowestHealth && !me.rose)
+    {
+        me.rose = true;
+        log("game %lld round %lld: player %lld's lives rose from %lld to %lld; the lower count stands",
+            static_cast<long long>(_id), static_cast<long long>(_round), static_cast<long long>(me.playerId),
+            static_cast<long long>(me.lowestHealth), static_cast<long long>(snapshot.health));
+    }
+    me.lowestHealth = std::min(me.lowestHealth, snapshot.health);
+}
+
 SyncReply GameRoom::synchronize(int side, const BoardSnapshot* snapshot, int64_t nowMs)
 {
     Side& me = _sides[side];
@@ -45,16 +72,15 @@ SyncReply GameRoom::synchronize(int side, const BoardSnapshot* snapshot, int64_t
     if (snapshot && _phase != Phase::loading && snapshot->key() > me.newestKey &&
         snapshot->session >= me.sessionFloor)
     {
-        me.newestKey = snapshot->key();
-        me.board = *snapshot;
-        if (_phase == Phase::playing && (snapshot->health == 0 || snapshot->state == 2))
-            decide(1 - side);
+        take(me, *snapshot, nowMs);
+        if (_phase == Phase::playing && (me.lowestHealth == 0 || snapshot->state == 2))
+            decide(1 - side, nowMs);
         else if (_phase == Phase::playing && snapshot->state == 1)
-            judgeClaim(side);
+            judgeClaim(side, nowMs);
     }
     if (_phase == Phase::finished)
     {
-        if (me.outcomeDelivered || !me.board)
+        if (!hasSyncNews(side))
             return {};
         me.outcomeDelivered = true;
         return {outcomeSnapshot(side), _winner == side ? "win" : "lose"};
@@ -74,7 +100,7 @@ bool GameRoom::hasSyncNews(int side) const
     if (me.gone)
         return false;
     if (_phase == Phase::finished)
-        return !me.outcomeDelivered && me.board;
+        return _settled && !me.outcomeDelivered && me.board;
     return _phase == Phase::playing && other.board && other.board->key() > me.deliveredKey;
 }
 
@@ -82,14 +108,29 @@ bool GameRoom::reportResult(int side, bool claimWin, int64_t nowMs)
 {
     Side& me = _sides[side];
     me.lastSeenMs = nowMs;
-    if (_phase != Phase::finished && !me.gone)
+    bool current = _phase == Phase::playing && me.firstStateMs >= 0 && !me.gone;
+    if (current)
     {
         if (claimWin)
-            judgeClaim(side);
+            judgeClaim(side, nowMs);
         else
-            decide(1 - side);
+            decide(1 - side, nowMs);
     }
-    return _winner == side;
+    return _lastWinner == side;
+}
+
+void GameRoom::settle(int64_t round)
+{
+    if (_pending && _pending->round == round)
+        _pending.reset();
+    if (round == _round && _winner >= 0)
+        _settled = true;
+}
+
+bool GameRoom::hasPlayed(int side) const
+{
+    const Side& s = _sides[side];
+    return s.firstStateMs >= 0 && s.lastStateMs - s.firstStateMs >= _minPlayMs;
 }
 
 FinishAction GameRoom::reportAction(int side, FinishAction action, int64_t nowMs)
@@ -129,7 +170,7 @@ void GameRoom::leave(int side, int64_t nowMs)
     me.gone = true;
     me.lastSeenMs = nowMs;
     if (_phase != Phase::finished)
-        decide(1 - side);
+        decide(1 - side, nowMs);
 }
 
 void GameRoom::expire(int64_t nowMs, const Limits& limits)
@@ -148,14 +189,33 @@ void GameRoom::expire(int64_t nowMs, const Limits& limits)
 
 std::optional<DuelResult> GameRoom::takeResult()
 {
-    return std::exchange(_pending, std::nullopt);
+    if (!_pending || _handedOut)
+        return std::nullopt;
+    _handedOut = true;
+    _handedOutMs = _pending->decidedAtMs;
+    std::optional<DuelResult> result = _pending;
+    if (!_pending->rated)
+        _pending.reset();
+    return result;
 }
 
-void GameRoom::decide(int winner)
+std::optional<DuelResult> GameRoom::overdueResult(int64_t nowMs, int64_t retryMs)
+{
+    if (!_pending || !_handedOut || nowMs - _handedOutMs < retryMs)
+        return std::nullopt;
+    _handedOutMs = nowMs;
+    return _pending;
+}
+
+void GameRoom::decide(int winner, int64_t nowMs)
 {
     _phase = Phase::finished;
-    _winner = winner;
-    _pending = DuelResult{_id, _round, _sides[winner].playerId, _sides[1 - winner].playerId};
+    _winner = _lastWinner = winner;
+    // A round decided before both sides played it (while loading, or a few seconds in) counts for nothing.
+    bool rated = hasPlayed(0) && hasPlayed(1);
+    _settled = !rated;
+    _pending = DuelResult{_id, _round, _sides[winner].playerId, _sides[1 - winner].playerId, rated, nowMs};
+    _handedOut = false;
     for (Side& side : _sides)
     {
         side.action = FinishAction::wait;
@@ -164,13 +224,16 @@ void GameRoom::decide(int winner)
 }
 
 // A side's battle ended with lives left. It wins only on what the server has seen: more lives than the
-// opponent in their newest board states, or as many lives and a higher score. Without a board state of
-// its own this round it cannot win.
-void GameRoom::judgeClaim(int side)
+// opponent in this round's board states (the fewest each showed), or as many lives and a higher score.
+// Without a board state of its own this round it cannot win.
+void GameRoom::judgeClaim(int side, int64_t nowMs)
 {
     auto seen = [](const Side& s)
-    { return s.board ? std::pair(s.board->health, s.board->score) : std::pair<int64_t, int64_t>(-1, -1); };
-    decide(seen(_sides[side]) > seen(_sides[1 - side]) ? side : 1 - side);
+    {
+        return s.firstStateMs >= 0 ? std::pair(s.lowestHealth, s.board->score)
+                                   : std::pair<int64_t, int64_t>(-1, -1);
+    };
+    decide(seen(_sides[side]) > seen(_sides[1 - side]) ? side : 1 - side, nowMs);
 }
 
 void GameRoom::startNextRound(int64_t nowMs)
@@ -178,6 +241,7 @@ void GameRoom::startNextRound(int64_t nowMs)
     ++_round;
     _phase = Phase::loading;
     _winner = -1;
+    _settled = true;
     for (Side& side : _sides)
     {
         // The clients number their rounds upwards; a late state of the round before is left out.
@@ -187,6 +251,9 @@ void GameRoom::startNextRound(int64_t nowMs)
         side.board.reset();
         side.outcomeDelivered = false;
         side.lastSeenMs = nowMs;
+        side.firstStateMs = side.lastStateMs = -1;
+        side.lowestHealth = _startLives;
+        side.rose = false;
     }
 }
 
@@ -197,7 +264,7 @@ std::string GameRoom::outcomeSnapshot(int side) const
     const Side& me = _sides[side];
     const Side& other = _sides[1 - side];
     long long sequence = other.board ? other.board->sequence + 1 : 0;
-    long long health = other.board ? other.board->health : 0;
+    long long health = other.board ? other.lowestHealth : 0;
     long long score = other.board ? other.board->score : 0;
     char text[320];
     std::snprintf(text, sizeof(text),

@@ -1,8 +1,8 @@
 #pragma once
 // One game between two players, from both accepting until both have left: loading to 101, relaying each
 // side's newest board state to the other once, deciding each round's result from what was seen, the
-// restart handshake that starts the next round. Not thread safe: the service calls it under its lock.
-#include <condition_variable>
+// restart handshake that starts the next round. A decided round's verdict goes out only once its result
+// is settled (stored, or not rated). Not thread safe: the room store gives one caller at a time.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ class GameRoom
 public:
     static constexpr int kReadyPercent = 101;
 
-    GameRoom(int64_t gameId, int64_t playerA, int64_t playerB, int64_t nowMs);
+    GameRoom(int64_t gameId, int64_t playerA, int64_t playerB, int64_t nowMs, const Limits& limits = {});
 
     int64_t id() const { return _id; }
     int64_t round() const { return _round; }
@@ -49,8 +49,14 @@ public:
     SyncReply synchronize(int side, const BoardSnapshot* snapshot, int64_t nowMs);
     // Whether synchronize would hand the side something now.
     bool hasSyncNews(int side) const;
-    // The side's own battle ended (won or lost by its count); returns the server's verdict for it.
+    // The side's own battle ended (won or lost by its count); returns the server's verdict for it. A report
+    // while no round is being played, or from a side that sent no board state this round, belongs to the
+    // round before: it decides nothing and gets that round's verdict.
     bool reportResult(int side, bool claimWin, int64_t nowMs);
+    // A round is decided whose result is not settled yet: its verdicts wait.
+    bool awaitingSettlement() const { return _winner >= 0 && !_settled; }
+    // The result of the round was stored (or needs no storing): its verdicts may go out.
+    void settle(int64_t round);
     // Records the side's finish action; returns the opponent's, which counts as told to the side.
     FinishAction reportAction(int side, FinishAction action, int64_t nowMs);
     FinishAction opponentAction(int side) const;
@@ -62,10 +68,16 @@ public:
     void leave(int side, int64_t nowMs);
     // Sides silent past the limit of the phase leave.
     void expire(int64_t nowMs, const Limits& limits);
-    // The decided round not yet handed out, once.
+    // The decided round not yet handed out, once; a round that is not rated is settled already.
     std::optional<DuelResult> takeResult();
-    // Signalled by the service whenever the room changes, for answers that wait for news.
-    std::condition_variable& changed() { return _changed; }
+    // The decided round handed out over retryMs ago and still not settled (its storer may have died), to
+    // be stored again.
+    std::optional<DuelResult> overdueResult(int64_t nowMs, int64_t retryMs);
+    // The room as bytes, for a store shared by several processes, and back (nothing when damaged).
+    std::string encode() const;
+    static std::optional<GameRoom> decode(std::string_view bytes);
+    // Whether the side sent board states over the least span of play.
+    bool hasPlayed(int side) const;
 
 private:
     struct Side
@@ -79,12 +91,17 @@ private:
         int64_t sessionFloor = 0;            // the lowest round number this round accepts
         int64_t deliveredKey = -1;           // the newest of the opponent's handed to this side
         bool outcomeDelivered = false;
+        int64_t firstStateMs = -1;  // when the first and latest board states of this round arrived
+        int64_t lastStateMs = -1;
+        int64_t lowestHealth = 0;   // the fewest lives shown this round: lives never rise
+        bool rose = false;          // this round's lives rose once already (logged once)
         FinishAction action = FinishAction::wait;
         FinishAction toldAction = FinishAction::wait;
     };
 
-    void decide(int winner);
-    void judgeClaim(int side);
+    void decide(int winner, int64_t nowMs);
+    void judgeClaim(int side, int64_t nowMs);
+    void take(Side& me, const BoardSnapshot& snapshot, int64_t nowMs);
     void startNextRound(int64_t nowMs);
     std::string outcomeSnapshot(int side) const;
 
@@ -92,8 +109,13 @@ private:
     int64_t _round = 0;
     Phase _phase = Phase::loading;
     Side _sides[2];
-    int _winner = -1;
-    std::optional<DuelResult> _pending;
-    std::condition_variable _changed;
+    int64_t _minPlayMs;
+    int64_t _startLives;
+    int _winner = -1;      // of the round being finished; -1 while it plays
+    int _lastWinner = -1;  // of the latest decided round, for reports that come late
+    bool _settled = true;
+    std::optional<DuelResult> _pending;  // kept until settled
+    bool _handedOut = false;
+    int64_t _handedOutMs = 0;
 };
 }  // namespace duel

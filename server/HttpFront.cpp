@@ -1,147 +1,173 @@
 #include "server/HttpFront.h"
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
+#include <vector>
 
-#include "server/Answer.h"
+#include "server/ConnectionCounter.h"
 #include "server/DuelService.h"
+#include "server/HttpConnection.h"
 #include "server/Log.h"
 
 namespace duel
 {
-namespace
-{
-constexpr const char* kPaths[] = {"/login.php",     "/findopponent.php",  "/synchronize.php",
-                                  "/statistic.php", "/loadingreport.php", "/gamefinish.php",
-                                  "/file.php"};
-
-constexpr int kBacklog = 1024;
-
-std::string singleHeader(const httplib::Request& request, const char* name)
-{
-    return request.get_header_value_count(name) == 1 ? request.get_header_value(name) : std::string();
-}
-
-std::string pattern(const std::string& path)
-{
-    std::string escaped;
-    for (char c : path)
-    {
-        if (c == '.')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-}  // namespace
+namespace asio = boost::asio;
+using boost::system::error_code;
+using tcp = asio::ip::tcp;
 
 struct HttpFront::Impl
 {
-    Impl(DuelService& service) : service(service) {}
-
-    void serve(const std::string& path, const httplib::Request& request, httplib::Response& response,
-               const httplib::ContentReader& reader)
+    Impl(DuelService& service, const HttpLimits& limits, int threads)
+        : limits(limits),
+          counter(this->limits),
+          shared{service, this->limits, counter, std::make_shared<HttpConnection::Gate>()},
+          loops(threads > 0 ? threads : 1),
+          acceptor(loops.front().io),
+          retry(loops.front().io)
     {
-        size_t cap = service.limits().maxBodyBytes;
-        std::string body;
-        bool tooLarge = request.has_header("Content-Length") &&
-                        request.get_header_value<uint64_t>("Content-Length") > cap;
-        if (!tooLarge)
+    }
+
+    // Each connection stays on one loop (one thread), so its handlers never cross threads.
+    void accept()
+    {
+        Loop& loop = loops[nextLoop++ % loops.size()];
+        acceptor.async_accept(loop.io,
+                              [this](error_code ec, tcp::socket socket)
+                              {
+                                  if (ec == asio::error::operation_aborted || !acceptor.is_open())
+                                      return;
+                                  if (ec)
+                                      return pause(ec);
+                                  admit(std::move(socket));
+                                  accept();
+                              });
+    }
+
+    // Out of descriptors (or another passing fault): accepting waits a little instead of spinning.
+    void pause(error_code ec)
+    {
+        if (!pausedOnce.exchange(true))
+            log("cannot accept connections: %s; trying again", ec.message().c_str());
+        retry.expires_after(std::chrono::milliseconds(50));
+        retry.async_wait([this](error_code wait) { if (!wait) accept(); });
+    }
+
+    void admit(tcp::socket socket)
+    {
+        error_code ec;
+        tcp::endpoint peer = socket.remote_endpoint(ec);
+        if (ec)
+            return;
+        std::string address = peer.address().to_string();
+        switch (counter.open(address))
         {
-            bool read = reader(
-                [&](const char* data, size_t length)
-                {
-                    tooLarge = body.size() + length > cap;
-                    if (!tooLarge)
-                        body.append(data, length);
-                    return !tooLarge;
-                });
-            if (!read && !tooLarge)
-                return refuseUnread(path, request, response, "bad_form");
+            case ConnectionCounter::Admission::tooMany:
+                return HttpConnection::refuse(std::move(socket), address, "too_many_connections");
+            case ConnectionCounter::Admission::tooManyFromAddress:
+                return HttpConnection::refuse(std::move(socket), address, "too_many_from_address");
+            case ConnectionCounter::Admission::admitted:
+                break;
         }
-        if (tooLarge)
-            return refuseUnread(path, request, response, "body_too_large");
-        Credentials credentials{singleHeader(request, "X-Duel-Token"),
-                                singleHeader(request, "X-Duel-Device")};
-        response.status = 200;
-        response.set_content(service.handle(path, body, credentials), "application/json");
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), shared, address);
+        connection->begin();
     }
 
-    // A body that was not read to its end leaves the connection unusable: the answer closes it.
-    void refuseUnread(const std::string& path, const httplib::Request& request, httplib::Response& response,
-                      const char* code)
+    struct Loop
     {
-        log("refused %s from %s: %s", path.c_str(), request.remote_addr.c_str(), code);
-        response.status = 200;
-        response.set_header("Connection", "close");
-        response.set_content(Answer::refusal(code), "application/json");
-    }
+        Loop() : work(asio::make_work_guard(io)) {}
+        asio::io_context io{1};
+        asio::executor_work_guard<asio::io_context::executor_type> work;
+    };
 
-    DuelService& service;
-    httplib::Server server;
-    // stop() may come before run() has started listening: these let it wait for that or cancel it.
-    std::atomic<bool> stopRequested{false};
-    std::atomic<bool> runEntered{false};
-    std::atomic<bool> runExited{false};
-    int listenSocket = -1;
+    HttpLimits limits;
+    ConnectionCounter counter;
+    HttpConnection::Shared shared;
+    std::atomic<bool> pausedOnce{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<size_t> nextLoop{0};
+    // The I/O objects last: destroying them ends every connection while the members above still exist.
+    std::vector<Loop> loops;
+    tcp::acceptor acceptor;
+    asio::steady_timer retry;
 };
 
-HttpFront::HttpFront(DuelService& service, int threads) : _impl(std::make_unique<Impl>(service))
+HttpFront::HttpFront(DuelService& service, const HttpLimits& limits, int threads)
+    : _impl(std::make_unique<Impl>(service, limits, threads))
 {
-    httplib::Server& server = _impl->server;
-    size_t count = threads > 0 ? static_cast<size_t>(threads) : 1;
-    server.new_task_queue = [count] { return new httplib::ThreadPool(count); };
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
-    server.set_keep_alive_max_count(1000);
-    server.set_tcp_nodelay(true);
-    // The library listens with a backlog of 5, too short for a burst of new players: the socket is kept
-    // so that bind() can lengthen it.
-    Impl* impl = _impl.get();
-    server.set_socket_options(
-        [impl](int socket)
-        {
-            int yes = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-            impl->listenSocket = socket;
-        });
-    for (const char* path : kPaths)
-    {
-        std::string name = path;
-        server.Post(pattern(name), [this, name](const httplib::Request& request, httplib::Response& response,
-                                                const httplib::ContentReader& reader)
-                    { _impl->serve(name, request, response, reader); });
-    }
+    service.setTimers(this);
 }
 
-HttpFront::~HttpFront() = default;
+HttpFront::~HttpFront()
+{
+    stop();
+    // Answers still to come (storage threads, waiting answers) find the gate closed.
+    _impl->shared.gate->close();
+    _impl->shared.service.setTimers(nullptr);
+    _impl->shared.service.releaseWaiting();
+}
 
 int HttpFront::bind(const std::string& host, int port)
 {
-    int bound = port == 0 ? _impl->server.bind_to_any_port(host)
-                          : (_impl->server.bind_to_port(host, port) ? port : -1);
-    if (bound > 0 && _impl->listenSocket >= 0)
-        ::listen(_impl->listenSocket, kBacklog);
-    return bound;
+    error_code ec;
+    asio::ip::address address = asio::ip::make_address(host, ec);
+    if (ec)
+        return -1;
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    tcp::acceptor& acceptor = _impl->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec)
+        acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec)
+        acceptor.bind(endpoint, ec);
+    if (!ec)
+        acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+    {
+        log("cannot listen on %s:%d: %s", host.c_str(), port, ec.message().c_str());
+        return -1;
+    }
+    return acceptor.local_endpoint().port();
 }
 
 bool HttpFront::run()
 {
-    _impl->runEntered = true;
-    bool served = _impl->stopRequested || _impl->server.listen_after_bind();
-    _impl->runExited = true;
-    return served;
+    if (_impl->stopped || !_impl->acceptor.is_open())
+        return _impl->stopped;
+    _impl->accept();
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < _impl->loops.size(); ++i)
+        threads.emplace_back([this, i] { _impl->loops[i].io.run(); });
+    _impl->loops.front().io.run();
+    for (std::thread& thread : threads)
+        thread.join();
+    return true;
 }
 
 void HttpFront::stop()
 {
-    _impl->stopRequested = true;
-    while (_impl->runEntered && !_impl->runExited && !_impl->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    _impl->server.stop();
+    _impl->stopped = true;
+    for (Impl::Loop& loop : _impl->loops)
+        loop.io.stop();
+}
+
+void HttpFront::after(int64_t ms, std::function<void()> fn)
+{
+    Impl::Loop& loop = _impl->loops[_impl->nextLoop++ % _impl->loops.size()];
+    auto timer = std::make_shared<asio::steady_timer>(loop.io, std::chrono::milliseconds(ms));
+    timer->async_wait(
+        [timer, fn = std::move(fn)](error_code ec)
+        {
+            if (!ec)
+                fn();
+        });
+}
+
+int64_t HttpFront::openConnections()
+{
+    return _impl->counter.openCount();
 }
 }  // namespace duel

@@ -15,6 +15,11 @@ struct Limits
     int64_t sessionIdleMs = 30 * 60 * 1000;
     int64_t onlineWindowMs = 60 * 1000;  // a session seen within this counts as online
     int64_t holdMs = 400;                // longest wait of a board-state or finish-action answer for news
+    int64_t resultWaitMs = 10000;        // longest wait of an answer for its result to be stored
     size_t maxBodyBytes = 256 * 1024;
+    // A round changes ratings only when both sides sent board states over at least this span.
+    int64_t minPlayMs = 20000;
+    int64_t startLives = 20;          // the duel level's lives at the start; a board state never has more
+    int64_t newAccountsPerHour = 20;  // per address; 0: no limit
 };
 }  // namespace duel

@@ -41,6 +41,12 @@ void Matchmaker::dissolve(Seeker& seeker)
 
 SearchReply Matchmaker::search(int64_t playerId, int64_t bet, SearchState state, int64_t nowMs)
 {
+    if (auto formed = _formed.find(playerId); formed != _formed.end())
+    {
+        if (state == SearchState::ready)
+            return {SearchReply::Kind::paired, formed->second.opponent, true, formed->second.gameId};
+        _formed.erase(formed);
+    }
     auto it = _seekers.find(playerId);
     if (state == SearchState::stop)
     {
@@ -77,6 +83,8 @@ SearchReply Matchmaker::search(int64_t playerId, int64_t bet, SearchState state,
     if (seeker.ready && other->second.ready)
     {
         reply.kind = SearchReply::Kind::formed;
+        _formed[playerId] = {seeker.gameId, other->first, nowMs};
+        _formed[other->first] = {seeker.gameId, playerId, nowMs};
         _seekers.erase(other);
         _seekers.erase(it);
     }
@@ -109,6 +117,8 @@ SearchReply Matchmaker::offer(int64_t playerId, Seeker& seeker, int64_t nowMs)
 
 void Matchmaker::expire(int64_t nowMs)
 {
+    for (auto it = _formed.begin(); it != _formed.end();)
+        it = nowMs - it->second.atMs > _searchSilenceMs ? _formed.erase(it) : std::next(it);
     for (auto it = _seekers.begin(); it != _seekers.end();)
     {
         if (nowMs - it->second.lastSeenMs > _searchSilenceMs)
@@ -125,6 +135,7 @@ void Matchmaker::expire(int64_t nowMs)
 
 void Matchmaker::remove(int64_t playerId)
 {
+    _formed.erase(playerId);
     auto it = _seekers.find(playerId);
     if (it == _seekers.end())
         return;

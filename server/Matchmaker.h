@@ -6,6 +6,8 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "server/SearchState.h"
@@ -39,6 +41,9 @@ public:
     // Forgets a player (who joined a game or signed in again elsewhere).
     void remove(int64_t playerId);
     size_t searchingCount() const { return _seekers.size(); }
+    // The searches as bytes, for a store shared by several processes, and back (false when damaged).
+    std::string encode() const;
+    bool decode(std::string_view bytes);
 
 private:
     struct Seeker
@@ -56,9 +61,19 @@ private:
     void dissolve(Seeker& seeker);
     SearchReply offer(int64_t playerId, Seeker& seeker, int64_t nowMs);
 
+    // A pairing both accepted, remembered a while: a "ready" that crosses the forming of the game (before
+    // its room exists) is told the same game, not searched afresh.
+    struct Formed
+    {
+        int64_t gameId = 0;
+        int64_t opponent = 0;
+        int64_t atMs = 0;
+    };
+
     std::function<int64_t()> _newGameId;
     int64_t _searchSilenceMs;
     std::unordered_map<int64_t, Seeker> _seekers;
+    std::unordered_map<int64_t, Formed> _formed;
     std::map<int64_t, std::list<int64_t>> _queues;  // unpaired players by bet, oldest first
 };
 }  // namespace duel

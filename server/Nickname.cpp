@@ -108,11 +108,13 @@ std::string Nickname::clean(std::string_view raw)
         }
         if (pendingSpace)
         {
+            // A space is kept only with a letter after it: a name never ends in one, so cleaning twice
+            // changes nothing.
+            if (letters + 2 > kMaxLetters)
+                break;
             out += ' ';
             ++letters;
             pendingSpace = false;
-            if (letters == kMaxLetters)
-                break;
         }
         append(out, cp);
         ++letters;

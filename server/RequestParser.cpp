@@ -181,6 +181,14 @@ bool RequestParser::isKnownPath(std::string_view path)
     return false;
 }
 
+bool RequestParser::isWinReport(std::string_view path, std::string_view body)
+{
+    if (path != "/gamefinish.php")
+        return false;
+    std::optional<FormBody> form = FormBody::parse(body);
+    return form && form->find("state") && !form->find("action");
+}
+
 ParsedRequest RequestParser::parse(std::string_view path, std::string_view body) const
 {
     std::optional<FormBody> form = FormBody::parse(body);

@@ -16,6 +16,8 @@ public:
     ParsedRequest parse(std::string_view path, std::string_view body) const;
     static bool isKnownPath(std::string_view path);
     static bool isLoginPath(std::string_view path) { return path == "/login.php"; }
+    // A "/gamefinish.php" body that reads as a win report ("state" and no "action"), however bad its fields.
+    static bool isWinReport(std::string_view path, std::string_view body);
 
 private:
     const BoardStateCheck& _boards;

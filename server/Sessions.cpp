@@ -4,15 +4,31 @@
 
 namespace duel
 {
+Sessions::Shard& Sessions::shardOf(const std::string& token)
+{
+    // Tokens are random: their first digit spreads them evenly.
+    char c = token.empty() ? '0' : token[0];
+    return _shards[static_cast<size_t>(c) % _shards.size()];
+}
+
 std::string Sessions::open(int64_t playerId, int64_t nowMs)
 {
     std::string token = TokenSource::next();
     if (token.empty())
         return token;
+    std::lock_guard<std::mutex> lock(_mutex);
     auto old = _tokenOf.find(playerId);
     if (old != _tokenOf.end())
-        _byToken.erase(old->second);
-    _byToken[token] = Session{playerId, nowMs};
+    {
+        Shard& shard = shardOf(old->second);
+        std::lock_guard<std::mutex> shardLock(shard.mutex);
+        shard.byToken.erase(old->second);
+    }
+    {
+        Shard& shard = shardOf(token);
+        std::lock_guard<std::mutex> shardLock(shard.mutex);
+        shard.byToken[token] = Session{playerId, nowMs};
+    }
     _tokenOf[playerId] = token;
     _countStale = true;
     return token;
@@ -20,8 +36,10 @@ std::string Sessions::open(int64_t playerId, int64_t nowMs)
 
 std::optional<int64_t> Sessions::check(const std::string& token, int64_t nowMs)
 {
-    auto it = _byToken.find(token);
-    if (it == _byToken.end())
+    Shard& shard = shardOf(token);
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.byToken.find(token);
+    if (it == shard.byToken.end())
         return std::nullopt;
     it->second.lastSeenMs = nowMs;
     return it->second.playerId;
@@ -29,28 +47,38 @@ std::optional<int64_t> Sessions::check(const std::string& token, int64_t nowMs)
 
 void Sessions::expire(int64_t nowMs, int64_t idleMs)
 {
-    for (auto it = _byToken.begin(); it != _byToken.end();)
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (Shard& shard : _shards)
     {
-        if (nowMs - it->second.lastSeenMs > idleMs)
+        std::lock_guard<std::mutex> shardLock(shard.mutex);
+        for (auto it = shard.byToken.begin(); it != shard.byToken.end();)
         {
-            _tokenOf.erase(it->second.playerId);
-            it = _byToken.erase(it);
-            _countStale = true;
-        }
-        else
-        {
-            ++it;
+            if (nowMs - it->second.lastSeenMs > idleMs)
+            {
+                _tokenOf.erase(it->second.playerId);
+                it = shard.byToken.erase(it);
+                _countStale = true;
+            }
+            else
+            {
+                ++it;
+            }
         }
     }
 }
 
 int64_t Sessions::onlineCount(int64_t nowMs, int64_t windowMs)
 {
+    std::lock_guard<std::mutex> lock(_mutex);
     if (!_countStale && nowMs - _countedAtMs < 1000)
         return _onlineCount;
     _onlineCount = 0;
-    for (const auto& [token, session] : _byToken)
-        _onlineCount += nowMs - session.lastSeenMs <= windowMs ? 1 : 0;
+    for (Shard& shard : _shards)
+    {
+        std::lock_guard<std::mutex> shardLock(shard.mutex);
+        for (const auto& [token, session] : shard.byToken)
+            _onlineCount += nowMs - session.lastSeenMs <= windowMs ? 1 : 0;
+    }
     _countStale = false;
     _countedAtMs = nowMs;
     return _onlineCount;

@@ -1,24 +1,23 @@
 #pragma once
-// Login sessions: a random token per signed-in player; a new login replaces the player's old token.
-// Not thread safe: the service calls it under its lock.
-#include <cstdint>
-#include <optional>
-#include <string>
+// The sessions of one process: a new login replaces the player's old token. Tokens are spread over a few
+// independently locked shards, since every request checks one. The online count is counted anew at most
+// once a second unless sessions came or went.
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <unordered_map>
+
+#include "server/SessionStore.h"
 
 namespace duel
 {
-class Sessions
+class Sessions : public SessionStore
 {
 public:
-    // A new token for the player (empty when no random token could be made).
-    std::string open(int64_t playerId, int64_t nowMs);
-    // The player of a live token, which counts as seen now; nothing for an unknown token.
-    std::optional<int64_t> check(const std::string& token, int64_t nowMs);
-    // Drops sessions idle longer than idleMs.
-    void expire(int64_t nowMs, int64_t idleMs);
-    // Sessions seen within the window; counted anew at most once a second unless sessions came or went.
-    int64_t onlineCount(int64_t nowMs, int64_t windowMs);
+    std::string open(int64_t playerId, int64_t nowMs) override;
+    std::optional<int64_t> check(const std::string& token, int64_t nowMs) override;
+    void expire(int64_t nowMs, int64_t idleMs) override;
+    int64_t onlineCount(int64_t nowMs, int64_t windowMs) override;
 
 private:
     struct Session
@@ -26,10 +25,18 @@ private:
         int64_t playerId = 0;
         int64_t lastSeenMs = 0;
     };
+    struct Shard
+    {
+        std::mutex mutex;
+        std::unordered_map<std::string, Session> byToken;
+    };
 
-    std::unordered_map<std::string, Session> _byToken;
+    Shard& shardOf(const std::string& token);
+
+    std::array<Shard, 16> _shards;
+    std::mutex _mutex;  // guards the players' tokens and the count
     std::unordered_map<int64_t, std::string> _tokenOf;
-    bool _countStale = true;
+    std::atomic<bool> _countStale{true};
     int64_t _countedAtMs = 0;
     int64_t _onlineCount = 0;
 };

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "server/HttpLimits.h"
 #include "server/Limits.h"
 
 namespace duel
@@ -14,9 +15,14 @@ struct Settings
     std::string database = "duel.sqlite";
     std::string bots;   // empty: the folder the build was made with
     std::string names;  // empty: any name of the allowed form
-    int threads = 512;  // each request in flight, waiting ones included, and each open connection takes one
+    int threads = 4;  // I/O threads of the HTTP front
     bool help = false;
     Limits limits;
+    HttpLimits http;
+    // Shared storage for several processes: a PostgreSQL connection string replaces the SQLite file, and
+    // a Redis address ("host:port") holds sessions, searches and games.
+    std::string postgres;
+    std::string redis;
 
     // The settings of a command line, or nothing with `error` saying what is wrong.
     static std::optional<Settings> parse(int argc, const char* const* argv, std::string& error);

@@ -21,6 +21,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS results(game_id INTEGER NOT NULL, round INTEGER NOT NULL,"
     " winner INTEGER NOT NULL, loser INTEGER NOT NULL, PRIMARY KEY(game_id, round));";
 
+// Files made before results had a time gain the column; their old results count as long ago.
+constexpr const char* kResultTime = "ALTER TABLE results ADD COLUMN created_ms INTEGER NOT NULL DEFAULT 0";
+constexpr const char* kResultPairIndex =
+    "CREATE INDEX IF NOT EXISTS results_pair ON results(winner, loser, created_ms)";
+
 constexpr const char* kPlayerColumns = "id, nickname, score, game_count, win_count";
 }  // namespace
 
@@ -40,7 +45,18 @@ bool SqliteStorage::open(const std::string& path)
         return false;
     }
     sqlite3_busy_timeout(_db, 2000);
-    return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") && exec(kSchema) && prepareAll();
+    // FULL: a result is on the disk before its verdict is told to anyone.
+    return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") && exec(kSchema) && migrate() &&
+           prepareAll();
+}
+
+bool SqliteStorage::migrate()
+{
+    sqlite3_stmt* probe = nullptr;
+    bool hasTime = sqlite3_prepare_v2(_db, "SELECT created_ms FROM results LIMIT 0", -1, &probe, nullptr) ==
+                   SQLITE_OK;
+    sqlite3_finalize(probe);
+    return (hasTime || exec(kResultTime)) && exec(kResultPairIndex);
 }
 
 bool SqliteStorage::exec(const char* sql)
@@ -72,8 +88,11 @@ bool SqliteStorage::prepareAll()
            _top.prepare(_db, top.c_str()) && _count.prepare(_db, "SELECT COUNT(*) FROM players") &&
            _insertGame.prepare(_db, "INSERT INTO games(created) VALUES(?1)") &&
            _insertResult.prepare(_db,
-                                 "INSERT OR IGNORE INTO results(game_id, round, winner, loser) "
-                                 "VALUES(?1, ?2, ?3, ?4)") &&
+                                 "INSERT OR IGNORE INTO results(game_id, round, winner, loser, created_ms) "
+                                 "VALUES(?1, ?2, ?3, ?4, ?5)") &&
+           _repeats.prepare(_db,
+                            "SELECT COUNT(*) FROM results WHERE created_ms > ?3 AND "
+                            "((winner = ?1 AND loser = ?2) OR (winner = ?2 AND loser = ?1))") &&
            _addWin.prepare(_db,
                            "UPDATE players SET score = score + ?2, game_count = game_count + 1, "
                            "win_count = win_count + 1 WHERE id = ?1") &&
@@ -83,13 +102,13 @@ bool SqliteStorage::prepareAll()
 }
 
 LoginResult SqliteStorage::login(const std::string& clientId, const std::string& deviceHash,
-                                 const std::string& nickname)
+                                 const std::string& nickname, bool mayCreate)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     SqliteStatement::Scope begin(_begin);
     if (!begin->run())
         return {};
-    LoginResult result = loginLocked(clientId, deviceHash, nickname);
+    LoginResult result = loginLocked(clientId, deviceHash, nickname, mayCreate);
     SqliteStatement::Scope end(result.status == LoginStatus::failed ? _rollback : _commit);
     if (!end->run())
         return {};
@@ -97,7 +116,7 @@ LoginResult SqliteStorage::login(const std::string& clientId, const std::string&
 }
 
 LoginResult SqliteStorage::loginLocked(const std::string& clientId, const std::string& deviceHash,
-                                       const std::string& nickname)
+                                       const std::string& nickname, bool mayCreate)
 {
     LoginResult result;
     bool known = false;
@@ -114,6 +133,8 @@ LoginResult SqliteStorage::loginLocked(const std::string& clientId, const std::s
     }
     if (result.status == LoginStatus::deviceMismatch)
         return result;
+    if (!known && !mayCreate)
+        return {LoginStatus::notCreated, 0};
     if (!known)
     {
         SqliteStatement::Scope insert(_insertPlayer);
@@ -193,33 +214,45 @@ int64_t SqliteStorage::newGameId()
     return sqlite3_last_insert_rowid(_db);
 }
 
-bool SqliteStorage::recordResult(const DuelResult& result)
+RecordStatus SqliteStorage::recordResult(const DuelResult& result)
 {
-    if (result.winnerId == result.loserId)
-        return false;
+    if (result.winnerId == result.loserId || !result.rated)
+        return RecordStatus::duplicate;
     std::lock_guard<std::mutex> lock(_mutex);
     SqliteStatement::Scope begin(_begin);
     if (!begin->run())
-        return false;
+        return RecordStatus::failed;
     bool applied = false;
     bool ok = recordLocked(result, applied);
     SqliteStatement::Scope end(ok ? _commit : _rollback);
-    if (!end->run())
-        return false;
-    if (!ok)
+    if (!end->run() || !ok)
+    {
         log("storage: result of game %lld round %lld not recorded", static_cast<long long>(result.gameId),
             static_cast<long long>(result.round));
-    return ok && applied;
+        return RecordStatus::failed;
+    }
+    return applied ? RecordStatus::applied : RecordStatus::duplicate;
+}
+
+int64_t SqliteStorage::repeatsWithinDay(const DuelResult& result)
+{
+    SqliteStatement::Scope repeats(_repeats);
+    repeats->bind(1, result.winnerId).bind(2, result.loserId).bind(3, result.decidedAtMs - kDayMs);
+    return repeats->step() ? repeats->integer(0) : -1;
 }
 
 bool SqliteStorage::recordLocked(const DuelResult& result, bool& applied)
 {
+    int64_t repeats = repeatsWithinDay(result);
+    if (repeats < 0)
+        return false;
     {
         SqliteStatement::Scope insert(_insertResult);
         if (!insert->bind(1, result.gameId)
                  .bind(2, result.round)
                  .bind(3, result.winnerId)
                  .bind(4, result.loserId)
+                 .bind(5, result.decidedAtMs)
                  .run())
             return false;
     }
@@ -234,7 +267,7 @@ bool SqliteStorage::recordLocked(const DuelResult& result, bool& applied)
             return false;
         scores[i] = find->integer(2);
     }
-    int64_t points = Rating::step(scores[0], scores[1]);
+    int64_t points = Rating::step(scores[0], scores[1], repeats);
     SqliteStatement::Scope win(_addWin);
     SqliteStatement::Scope loss(_addLoss);
     if (!win->bind(1, result.winnerId).bind(2, points).run() ||

@@ -1,66 +1,112 @@
-// bench_duel_server: many simulated duels at once against an in-process duel server on loopback. Each duel
-// is two clients that sign in, find each other, load, exchange board states, report the result and leave.
-// Bounded by the number of duels and by a time limit; prints requests per second and latency percentiles.
-#include <httplib.h>
-#include <rapidjson/document.h>
+// bench_duel_server: the duel server under load, clients and servers in separate processes, on loopback.
+//  1. Held answers: N clients (10,000 by default) on kept-alive connections to one server process all ask
+//     for news at once and wait; every request must be answered. Then half of them wait again and the
+//     other half's board states bring the news.
+//  2. Relay: C connections exchange board states as fast as the server answers (no waiting for news).
+//  3. Floor: as many connections against a bare Beast server answering one fixed text, in turns of half a
+//     second with the relay, so that both meet the same load of the machine.
+// Everything is bounded by counts and seconds. Prints the figures side by side with their floors.
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <map>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "server/BotFiles.h"
-#include "server/DuelService.h"
-#include "server/FieldCheck.h"
-#include "server/HttpFront.h"
-#include "server/Log.h"
-#include "server/SqliteStorage.h"
-#include "server/SteadyClock.h"
+#include "bench/server/BareServer.h"
+#include "bench/server/BenchPlayer.h"
+#include "bench/server/ServerProcess.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using tcp = boost::asio::ip::tcp;
 
 struct Options
 {
-    int duels = 200;
-    int exchanges = 100;  // board states each side sends
-    int seconds = 30;     // the run stops by itself after this
+    int clients = 10000;
+    int connections = 32;
+    int seconds = 5;
+    int threads = 4;
 };
 
-// Latencies in microseconds by request path.
-struct Samples
+// Latencies in microseconds, added from any thread.
+class Samples
 {
-    std::map<std::string, std::vector<int64_t>> byPath;
-    int64_t errors = 0;
-
-    void merge(const Samples& other)
+public:
+    void add(int64_t micros)
     {
-        for (const auto& [path, values] : other.byPath)
-            byPath[path].insert(byPath[path].end(), values.begin(), values.end());
-        errors += other.errors;
+        std::lock_guard<std::mutex> lock(_mutex);
+        _values.push_back(micros);
     }
+    size_t size()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _values.size();
+    }
+    double percentileMs(double p)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_values.empty())
+            return 0;
+        std::sort(_values.begin(), _values.end());
+        size_t index = std::min(_values.size() - 1, static_cast<size_t>(p * double(_values.size() - 1) + 0.5));
+        return double(_values[index]) / 1000.0;
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<int64_t> _values;
 };
 
-std::string boardState(int sequence, int health)
+// The I/O threads of the load generator, one loop each; connections are dealt out in turn.
+class Generator
 {
-    std::string creeps;
-    for (int i = 0; i < 20; ++i)
-        creeps += std::string(i ? "," : "") + "{\"name\":\"creep_orc\",\"id\":" + std::to_string(100 + i) +
-                  ",\"health\":35.5,\"rate\":1.0,\"rst\":0,\"routeindex\":1,\"routesegment\":" +
-                  std::to_string(i % 7) + ",\"routesegmentpersent\":0.25}";
-    return "{\"id\":" + std::to_string(sequence) + ",\"sessionid\":0,\"health\":" + std::to_string(health) +
-           ",\"state\":0,\"score\":" + std::to_string(sequence * 10) + ",\"gears\":120,\"creeps\":[" +
-           creeps +
-           "],\"towers\":[{\"id\":5,\"name\":\"tower_gun\",\"pos\":\"120.00x340.50\",\"level\":2}],"
-           "\"heroes\":[{\"id\":9,\"name\":\"hero1\",\"pos\":\"400.00x300.00\",\"state\":1,\"health\":80.0,"
-           "\"level\":3}],\"bonusitems\":[],\"activeskills\":[]}";
+public:
+    explicit Generator(int threads) : _loops(static_cast<size_t>(threads))
+    {
+        for (Loop& loop : _loops)
+            _threads.emplace_back([&loop] { loop.io.run(); });
+    }
+    ~Generator() { stop(); }
+    // Ends the loops; handlers not run yet never run.
+    void stop()
+    {
+        for (Loop& loop : _loops)
+            loop.io.stop();
+        for (std::thread& thread : _threads)
+            thread.join();
+        _threads.clear();
+    }
+    boost::asio::io_context& next() { return _loops[_next++ % _loops.size()].io; }
+
+private:
+    struct Loop
+    {
+        Loop() : work(boost::asio::make_work_guard(io)) {}
+        boost::asio::io_context io{1};
+        boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+    };
+    std::vector<Loop> _loops;
+    size_t _next = 0;
+    std::vector<std::thread> _threads;
+};
+
+bool waitFor(const std::function<bool()>& done, int seconds)
+{
+    auto bound = Clock::now() + std::chrono::seconds(seconds);
+    while (!done())
+    {
+        if (Clock::now() > bound)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 std::string formValue(const std::string& value)
@@ -77,149 +123,334 @@ std::string formValue(const std::string& value)
     return out;
 }
 
-// One simulated game client, run on its own thread with one kept-alive connection.
-class BenchClient
+// A board state of a duel in full swing: twenty creeps, a tower, a hero; form-encoded.
+std::string boardState(int sequence);
+
+// Board states numbered upwards, made cheaply: the number is the only part that changes.
+class StateMaker
 {
 public:
-    BenchClient(int port, int index, Clock::time_point deadline)
-        : _http("127.0.0.1", port), _index(index), _deadline(deadline)
+    StateMaker()
     {
-        _http.set_keep_alive(true);
-        _http.set_tcp_nodelay(true);
-        _http.set_read_timeout(10, 0);
+        std::string marked = boardState(987654321);
+        size_t at = marked.find("987654321");
+        _head = marked.substr(0, at);
+        _tail = marked.substr(at + 9);
     }
-
-    // Plays one duel; false when it was cut short (deadline or a failed request).
-    bool run(int exchanges)
-    {
-        if (!login() || !findOpponent() || !load())
-            return false;
-        for (int i = 0; i < exchanges; ++i)
-        {
-            if (!call("/synchronize.php", ids() + "&game_data=" + formValue(boardState(i, 20 - i % 5))))
-                return false;
-        }
-        // The side with the lower id admits the loss; the other claims the win.
-        const char* state = _id < _opponent ? "lose" : "win";
-        return call("/gamefinish.php", ids() + "&state=" + state) &&
-               call("/gamefinish.php", ids() + "&action=break");
-    }
-
-    Samples samples;
+    std::string operator()(int sequence) const { return _head + std::to_string(sequence) + _tail; }
 
 private:
-    bool login()
-    {
-        std::string key = "bench-device-key-" + std::to_string(_index);
-        if (!call("/login.php",
-                  "client_id=bench" + std::to_string(_index) + "&nickname=Bench" + std::to_string(_index),
-                  {{"X-Duel-Device", key}}))
-            return false;
-        _id = _answer["id"].GetInt64();
-        _token = _answer["token"].GetString();
-        return true;
-    }
-
-    bool findOpponent()
-    {
-        const char* state = "wait";
-        while (true)
-        {
-            if (!call("/findopponent.php", "id=" + std::to_string(_id) + "&bet=50&state=" + state))
-                return false;
-            if (result() != "ok")
-            {
-                state = "wait";
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                continue;
-            }
-            _game = _answer["game_id"].GetInt64();
-            _opponent =
-                duel::FieldCheck::number(_answer["opponent"]["id"].GetString(), 1, INT64_MAX).value_or(0);
-            bool opponentReady = std::string(_answer["opponent_state"].GetString()) == "ready";
-            if (opponentReady && std::string(state) == "ready")
-                return true;
-            state = "ready";
-            if (!opponentReady)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    bool load()
-    {
-        if (!call("/loadingreport.php", ids() + "&loading_percent=50"))
-            return false;
-        while (true)
-        {
-            if (!call("/loadingreport.php", ids() + "&loading_percent=101"))
-                return false;
-            if (_answer["opponent_loading_percent"].GetInt() == 101)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    std::string ids() const { return "id=" + std::to_string(_id) + "&game_id=" + std::to_string(_game); }
-
-    std::string result() const
-    {
-        return _answer.HasMember("result") && _answer["result"].IsString() ? _answer["result"].GetString()
-                                                                           : "";
-    }
-
-    bool call(const std::string& path, const std::string& body, httplib::Headers headers = {})
-    {
-        if (Clock::now() > _deadline)
-            return false;
-        if (!_token.empty())
-            headers.emplace("X-Duel-Token", _token);
-        auto start = Clock::now();
-        httplib::Result reply = _http.Post(path.c_str(), headers, body, "application/x-www-form-urlencoded");
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-        samples.byPath[path].push_back(micros);
-        if (!reply || reply->status != 200)
-        {
-            if (++samples.errors <= 2)
-                std::fprintf(stderr, "%s failed: %s\n", path.c_str(),
-                             reply ? std::to_string(reply->status).c_str()
-                                   : httplib::to_string(reply.error()).c_str());
-            return false;
-        }
-        _answer.Parse(reply->body.c_str());
-        if (_answer.HasParseError() || !_answer.IsObject())
-        {
-            ++samples.errors;
-            return false;
-        }
-        if (result() == "error")
-            ++samples.errors;
-        return result() != "error";
-    }
-
-    httplib::Client _http;
-    int _index;
-    Clock::time_point _deadline;
-    rapidjson::Document _answer;
-    std::string _token;
-    int64_t _id = 0;
-    int64_t _opponent = 0;
-    int64_t _game = 0;
+    std::string _head;
+    std::string _tail;
 };
 
-double percentile(const std::vector<int64_t>& sorted, double p)
+std::string boardState(int sequence)
 {
-    if (sorted.empty())
-        return 0;
-    size_t index = std::min(sorted.size() - 1, static_cast<size_t>(p * double(sorted.size() - 1) + 0.5));
-    return double(sorted[index]) / 1000.0;
+    std::string creeps;
+    for (int i = 0; i < 20; ++i)
+        creeps += std::string(i ? "," : "") + "{\"name\":\"creep_orc\",\"id\":" + std::to_string(100 + i) +
+                  ",\"health\":35.5,\"rate\":1.0,\"rst\":0,\"routeindex\":1,\"routesegment\":" +
+                  std::to_string(i % 7) + ",\"routesegmentpersent\":0.25}";
+    return formValue("{\"id\":" + std::to_string(sequence) + ",\"sessionid\":0,\"health\":20,\"state\":0,\"score\":" +
+                     std::to_string(sequence * 10) + ",\"gears\":120,\"creeps\":[" + creeps +
+                     "],\"towers\":[{\"id\":5,\"name\":\"tower_gun\",\"pos\":\"120.00x340.50\",\"level\":2}],"
+                     "\"heroes\":[{\"id\":9,\"name\":\"hero1\",\"pos\":\"400.00x300.00\",\"state\":1,"
+                     "\"health\":80.0,\"level\":3}],\"bonusitems\":[],\"activeskills\":[]}");
 }
 
-void printLine(const char* name, std::vector<int64_t> values)
+// What the duel server answers a board-state exchange in play: the opponent's state (as the form decodes
+// it) inside the JSON answer. The floor answers this same text, so that both send as much.
+std::string relayAnswer()
 {
-    std::sort(values.begin(), values.end());
-    std::printf("  %-20s %7zu  p50 %7.3f  p95 %7.3f  p99 %7.3f  max %8.3f\n", name, values.size(),
-                percentile(values, 0.50), percentile(values, 0.95), percentile(values, 0.99),
-                percentile(values, 1.0));
+    std::string state;
+    const std::string marked = boardState(1);
+    for (size_t i = 0; i < marked.size(); ++i)
+    {
+        if (marked[i] == '%')
+        {
+            state += static_cast<char>(std::stoi(marked.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            state += marked[i];
+    }
+    std::string escaped;
+    for (char c : state)
+        escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return "{\"result\":\"ok\",\"game_data\":\"" + escaped + "\",\"outcome\":\"\"}";
+}
+
+std::vector<std::string> serverArgs(const Options& options, const char* holdMs)
+{
+    return {"--port", "0", "--db", ":memory:", "--hold-ms", holdMs, "--threads", std::to_string(options.threads),
+            "--accounts-per-hour", "0", "--per-address", "100000", "--max-connections", "30000",
+            "--min-play-ms", "0", "--idle-ms", "600000"};
+}
+
+// Players signed in, paired and loaded on their own connections; those that did not get into a duel in
+// time are counted and left out (they stay owned by all, which the caller keeps until its generator stops).
+std::vector<bench::BenchPlayer*> ready(Generator& generator, int port, int count, int firstIndex,
+                                       std::vector<std::unique_ptr<bench::BenchPlayer>>& all,
+                                       std::function<void(bench::BenchPlayer*)> inDuel = {})
+{
+    tcp::endpoint server(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
+    auto settled = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < count; ++i)
+    {
+        auto connection = std::make_shared<bench::LoadConnection>(generator.next(), server);
+        all.push_back(std::make_unique<bench::BenchPlayer>(connection, firstIndex + i));
+        bench::BenchPlayer* player = all.back().get();
+        connection->open(
+            [settled, player, inDuel](bool ok)
+            {
+                if (!ok)
+                    return void(++*settled);
+                player->start(
+                    [settled, player, inDuel](bool ok)
+                    {
+                        if (ok && inDuel)
+                            inDuel(player);
+                        ++*settled;
+                    });
+            });
+    }
+    // Done when all settled, or when nobody got further for ten seconds.
+    int last = -1;
+    auto progressAt = Clock::now();
+    while (*settled < count && Clock::now() - progressAt < std::chrono::seconds(10))
+    {
+        if (*settled != last)
+        {
+            last = *settled;
+            progressAt = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::vector<bench::BenchPlayer*> inDuels;
+    for (auto& player : all)
+    {
+        if (player->inDuel())
+            inDuels.push_back(player.get());
+    }
+    if (static_cast<int>(inDuels.size()) < count)
+        std::fprintf(stderr, "bench: %d of %d players did not get into a duel (%d still trying)\n",
+                     count - static_cast<int>(inDuels.size()), count, count - settled->load());
+    return inDuels;
+}
+
+struct HeldFigures
+{
+    int clients = 0;  // in duels
+    int requests = 0;  // held answers given
+    int failedRequests = 0;
+    int waitedAtOnce = 0;
+    int answered = 0;
+    int newsDelivered = 0;
+    double newsP99 = 0;
+    long serverKb = 0;
+};
+
+HeldFigures heldAnswers(const Options& options, const std::string& serverBinary)
+{
+    HeldFigures figures;
+    bench::ServerProcess server(serverBinary, serverArgs(options, "3000"));
+    if (server.port() <= 0)
+    {
+        std::fprintf(stderr, "bench: the duel server did not start\n");
+        return figures;
+    }
+    Generator generator(options.threads);
+    // Each player asks for news as soon as it is in its duel, and again after every answer: nothing is
+    // new, so every answer waits out the hold, and the players that wait for the others keep their games.
+    std::atomic<bool> asking{true};
+    std::atomic<int> answered{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> inFlight{0};
+    std::function<void(bench::BenchPlayer*)> ask = [&](bench::BenchPlayer* player)
+    {
+        ++inFlight;
+        player->sync("", [&, player](bool ok, const rapidjson::Document&, int64_t)
+                     {
+                         ++(ok ? answered : failed);
+                         --inFlight;
+                         if (ok && asking)
+                             ask(player);
+                     });
+    };
+    std::vector<std::unique_ptr<bench::BenchPlayer>> all;
+    std::vector<bench::BenchPlayer*> players = ready(generator, server.port(), options.clients, 0, all, ask);
+    if (players.empty())
+        return figures;
+    const int clients = static_cast<int>(players.size());
+    // Over two seconds, the most requests waiting at one moment.
+    for (int i = 0; i < 200; ++i)
+    {
+        figures.waitedAtOnce = std::max(figures.waitedAtOnce, inFlight.load());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    figures.serverKb = server.residentKb();
+    asking = false;
+    waitFor([&] { return inFlight == 0; }, 60);
+    figures.answered = inFlight == 0 && failed == 0 ? clients : 0;
+    figures.requests = answered;
+    figures.failedRequests = failed;
+    figures.clients = clients;
+
+    // Side A waits again; side B's states bring each of them news.
+    Samples news;
+    std::atomic<int> delivered{0};
+    std::atomic<int> done{0};
+    std::atomic<int64_t> newsSentUs{0};
+    auto microsNow = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+    };
+    int half = 0;
+    for (auto& player : players)
+    {
+        if (!player->isSideA())
+            continue;
+        ++half;
+        player->sync("", [&](bool ok, const rapidjson::Document& answer, int64_t)
+                     {
+                         auto data = answer.FindMember("game_data");
+                         if (ok && data != answer.MemberEnd() && data->value.IsString() && data->value.GetStringLength())
+                         {
+                             ++delivered;
+                             news.add(microsNow() - newsSentUs);
+                         }
+                         ++done;
+                     });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string state = boardState(1);
+    // From the moment side B starts sending until each waiting side A has its news.
+    newsSentUs = microsNow();
+    for (auto& player : players)
+    {
+        if (!player->isSideA())
+            player->sync(state, [&](bool, const rapidjson::Document&, int64_t) { ++done; });
+    }
+    waitFor([&] { return done == clients; }, 60);
+    generator.stop();
+    figures.newsDelivered = delivered;
+    figures.newsP99 = news.percentileMs(0.99);
+    std::printf("  held: at most %d of %d clients waited at once; %d held answers, %d failed; news to %d of %d "
+                "waiting sides\n",
+                figures.waitedAtOnce, clients, figures.requests, figures.failedRequests, figures.newsDelivered, half);
+    return figures;
+}
+
+struct RelayFigures
+{
+    double perSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+    int64_t failed = 0;
+};
+
+// Answers counted over the slices of one side of the comparison.
+struct Tally
+{
+    Samples samples;
+    std::atomic<int64_t> count{0};
+    std::atomic<int64_t> failed{0};
+    double seconds = 0;
+    std::vector<int> sequences;  // per connection, the next board state's number
+
+    RelayFigures figures()
+    {
+        RelayFigures out;
+        out.perSecond = seconds > 0 ? double(count) / seconds : 0;
+        out.p50 = samples.percentileMs(0.50);
+        out.p99 = samples.percentileMs(0.99);
+        out.failed = failed;
+        return out;
+    }
+};
+
+using Send = std::function<void(size_t index, int sequence, std::function<void(bool ok, int64_t micros)> done)>;
+
+// Each connection sends the next request as soon as the last is answered, for the given time.
+void drive(size_t connections, int ms, const Send& send, Tally& tally)
+{
+    tally.sequences.resize(connections, 1);
+    std::atomic<bool> running{true};
+    std::atomic<size_t> stopped{0};
+    std::function<void(size_t)> loop = [&](size_t index)
+    {
+        if (!running)
+            return void(++stopped);
+        send(index, tally.sequences[index]++,
+             [&, index](bool ok, int64_t micros)
+             {
+                 tally.samples.add(micros);
+                 ++(ok ? tally.count : tally.failed);
+                 loop(index);
+             });
+    };
+    auto start = Clock::now();
+    for (size_t i = 0; i < connections; ++i)
+        loop(i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    running = false;
+    waitFor([&] { return stopped == connections; }, 30);
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The duel server's relay and the bare floor under the same load: both servers run side by side and the
+// same connections drive each in turn, half a second at a time, so that both see the machine alike.
+std::pair<RelayFigures, RelayFigures> relayAndFloor(const Options& options, const std::string& serverBinary,
+                                                    const std::string& self)
+{
+    bench::ServerProcess duel(serverBinary, serverArgs(options, "0"));
+    bench::ServerProcess floor(self, {"--bare", std::to_string(options.threads)});
+    if (duel.port() <= 0 || floor.port() <= 0)
+    {
+        std::fprintf(stderr, "bench: a server did not start\n");
+        return {};
+    }
+    Generator generator(options.threads);
+    std::vector<std::unique_ptr<bench::BenchPlayer>> all;
+    std::vector<bench::BenchPlayer*> players = ready(generator, duel.port(), options.connections, 1000000, all);
+    tcp::endpoint bare(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(floor.port()));
+    std::vector<std::shared_ptr<bench::LoadConnection>> connections;
+    std::atomic<int> open{0};
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        connections.push_back(std::make_shared<bench::LoadConnection>(generator.next(), bare));
+        connections.back()->open([&](bool ok) { open += ok ? 1 : 0; });
+    }
+    waitFor([&] { return open == static_cast<int>(players.size()); }, 30);
+    if (players.empty())
+        return {};
+    StateMaker states;
+    std::string token(64, 'a');
+    // A newer state each time, as a playing client sends them.
+    Send relay = [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
+    { players[index]->syncQuickly(states(sequence), std::move(done)); };
+    Send fixed = [&](size_t index, int sequence, std::function<void(bool, int64_t)> done)
+    {
+        connections[index]->post("/synchronize.php", "id=1&game_id=1&game_data=" + states(sequence), token, "",
+                                 [done](bool ok, const std::string& text, int64_t micros)
+                                 { done(ok && std::string_view(text).starts_with("{\"result\":\"ok\""), micros); });
+    };
+    Tally duelTally;
+    Tally floorTally;
+    for (int slice = 0; slice < options.seconds * 2; ++slice)
+    {
+        drive(players.size(), 500, relay, duelTally);
+        drive(connections.size(), 500, fixed, floorTally);
+    }
+    generator.stop();
+    return {duelTally.figures(), floorTally.figures()};
+}
+
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -227,98 +458,76 @@ bool parseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i + 1 < argc; i += 2)
     {
         std::string option = argv[i];
-        std::optional<int64_t> value = duel::FieldCheck::number(argv[i + 1], 1, 100000);
-        if (!value)
+        int value = std::atoi(argv[i + 1]);
+        if (value <= 0)
             return false;
-        if (option == "--duels")
-            options.duels = static_cast<int>(*value);
-        else if (option == "--exchanges")
-            options.exchanges = static_cast<int>(*value);
+        if (option == "--clients")
+            options.clients = std::min(value, 15000) & ~1;
+        else if (option == "--connections")
+            options.connections = std::min(value, 4096) & ~1;
         else if (option == "--seconds")
-            options.seconds = static_cast<int>(*value);
+            options.seconds = std::min(value, 120);
+        else if (option == "--threads")
+            options.threads = std::min(value, 64);
         else
             return false;
     }
-    return argc % 2 == 1 && options.duels <= 2000 && options.seconds <= 600;
+    return argc % 2 == 1;
+}
+
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
+    {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+const char* mark(bool met)
+{
+    return met ? "met" : "NOT MET";
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--bare")
+        return bench::runBareServer(std::atoi(argv[2]), relayAnswer());
     Options options;
     if (!parseOptions(argc, argv, options))
     {
-        std::fprintf(stderr,
-                     "usage: bench_duel_server [--duels N<=2000] [--exchanges N] [--seconds N<=600]\n");
+        std::fprintf(stderr, "usage: bench_duel_server [--clients N] [--connections N] [--seconds N] [--threads N]\n");
         return 2;
     }
-    // Server log lines (refusals) are counted; the first few are shown.
-    std::atomic<int64_t> logLines{0};
-    duel::setLogSink(
-        [&](const std::string& line)
-        {
-            if (++logLines <= 5)
-                std::fprintf(stderr, "server: %s\n", line.c_str());
-        });
+    raiseOpenFileLimit();
+    std::printf("bench_duel_server: %d waiting clients; relay on %d connections for %d s; %d I/O threads a side\n",
+                options.clients, options.connections, options.seconds, options.threads);
+    std::printf("  load average before: %s\n", loadAverage().c_str());
+    HeldFigures held = heldAnswers(options, DUEL_SERVER_BINARY);
+    std::printf("  held answers done; load average: %s\n", loadAverage().c_str());
+    auto [duel, floor] = relayAndFloor(options, DUEL_SERVER_BINARY, argv[0]);
+    std::printf("  load average after: %s\n\n", loadAverage().c_str());
 
-    std::string database = (std::filesystem::temp_directory_path() / "bench_duel_server.sqlite").string();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(database + suffix);
-    duel::SqliteStorage storage;
-    if (!storage.open(database))
-        return 1;
-    duel::BotFiles bots;
-    bots.load(DUEL_BOTS);
-    duel::NameList names;
-    duel::SteadyClock clock;
-    duel::Limits limits;
-    limits.holdMs = 0;  // measure the service, not the waiting for news
-    duel::DuelService service(storage, bots, names, clock, limits);
-    const int clients = options.duels * 2;
-    duel::HttpFront front(service, clients + 8);
-    int port = front.bind("127.0.0.1", 0);
-    if (port < 0)
-        return 1;
-    std::thread serving([&] { front.run(); });
-
-    std::printf(
-        "bench_duel_server: %d duels at once (%d clients), %d board states per side, limit %d s, "
-        "loopback port %d\n",
-        options.duels, clients, options.exchanges, options.seconds, port);
-    auto start = Clock::now();
-    auto deadline = start + std::chrono::seconds(options.seconds);
-    std::vector<std::unique_ptr<BenchClient>> players;
-    for (int i = 0; i < clients; ++i)
-        players.push_back(std::make_unique<BenchClient>(port, i, deadline));
-    std::atomic<int> finished{0};
-    std::vector<std::thread> threads;
-    for (auto& player : players)
-        threads.emplace_back([&, client = player.get()]
-                             { finished += client->run(options.exchanges) ? 1 : 0; });
-    for (std::thread& thread : threads)
-        thread.join();
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    front.stop();
-    serving.join();
-
-    Samples all;
-    for (auto& player : players)
-        all.merge(player->samples);
-    std::vector<int64_t> every;
-    for (const auto& [path, values] : all.byPath)
-        every.insert(every.end(), values.begin(), values.end());
-    int64_t games = 0;
-    for (const duel::PlayerRecord& record : storage.top(clients, 0))
-        games += record.gameCount;
-    std::printf("requests: %zu in %.2f s = %.0f requests/s; refused or failed: %lld\n", every.size(), elapsed,
-                double(every.size()) / elapsed, static_cast<long long>(all.errors));
-    std::printf("clients done: %d/%d; results recorded: %lld of %d duels\n", finished.load(), clients,
-                static_cast<long long>(games / 2), options.duels);
-    std::printf("latency in ms          count      p50          p95          p99          max\n");
-    printLine("all", every);
-    for (const auto& [path, values] : all.byPath)
-        printLine(path.c_str(), values);
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(database + suffix);
-    return all.errors == 0 && finished == clients ? 0 : 1;
+    bool allAnswered = held.clients == options.clients && held.answered == options.clients &&
+                       held.waitedAtOnce == options.clients;
+    double ratio = floor.perSecond > 0 ? duel.perSecond / floor.perSecond : 0;
+    std::printf("%-44s %14s %14s %s\n", "figure", "measured", "floor", "");
+    std::printf("%-44s %14d %14d %s\n", "clients waiting for news, all answered", held.answered, options.clients,
+                mark(allAnswered));
+    std::printf("%-44s %14d %14d %s\n", "  of them waiting at the same moment", held.waitedAtOnce, options.clients,
+                mark(held.waitedAtOnce == options.clients));
+    std::printf("%-44s %14.2f %14s\n", "  news reaching all waiting sides, p99 ms", held.newsP99, "");
+    std::printf("%-44s %14ld %14s\n", "  server resident memory, KiB", held.serverKb, "");
+    std::printf("%-44s %14.0f %14d %s\n", "board-state relay, requests/s", duel.perSecond, 20000,
+                mark(duel.perSecond >= 20000));
+    std::printf("%-44s %14.2f %14s\n", "  p50 ms", duel.p50, "");
+    std::printf("%-44s %14.2f %14.2f %s\n", "  p99 ms", duel.p99, 5.0, mark(duel.p99 > 0 && duel.p99 < 5.0));
+    std::printf("%-44s %14.0f %14s\n", "bare Beast fixed answer, requests/s", floor.perSecond, "");
+    std::printf("%-44s %14.2f %14.2f %s\n", "relay / bare", ratio, 0.5, mark(ratio >= 0.5));
+    std::printf("%-44s %14lld %14d\n", "failed requests (relay, bare)",
+                static_cast<long long>(duel.failed + floor.failed), 0);
+    bool met = allAnswered && duel.perSecond >= 20000 && duel.p99 < 5.0 && ratio >= 0.5 && duel.failed == 0;
+    return met ? 0 : 1;
 }

@@ -69,7 +69,8 @@ bool RatioReport::printRatios(const std::vector<Ratio>& ratios) const
     return met;
 }
 
-int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
+int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                  const std::function<void(const RatioReport&)>& after)
 {
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
@@ -83,6 +84,8 @@ int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
     RatioReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios(ratios);
+    if (after)
+        after(report);
     benchmark::Shutdown();
     return 0;
 }

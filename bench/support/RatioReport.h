@@ -2,6 +2,7 @@
 // Prints the usual benchmark table (aggregates of the repetitions), then lines comparing runs with each
 // other: our code against its plain-code floor, and a size against half of it, by the median of the
 // repetitions and by their fastest (which a busy machine disturbs least).
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ private:
 };
 
 // Runs the benchmarks of this binary with the report and prints the ratios. Repetitions default to 3,
-// unless given on the command line.
-int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
+// unless given on the command line. `after`, when given, may print more from the report.
+int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                  const std::function<void(const RatioReport&)>& after = {});
 
 }  // namespace td::bench

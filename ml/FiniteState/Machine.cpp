@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace FiniteState
@@ -43,6 +44,7 @@ Event& Machine::add_event(Tag tag)
     Event& result = *event;
     result.set_name(tag);
     _events.push_back(std::move(event));
+    index(_eventByTag, tag, &result);
     return result;
 }
 
@@ -79,11 +81,24 @@ void Machine::push_event(Tag tag)
 void Machine::process()
 {
     TD_ASSERT(_current != nullptr);
-    std::deque<Event*> events;
-    events.swap(_queue);
-    for (Event* event : events)
+    if (_queue.empty())
+        return;
+    // The batch taken now; a few events (the usual case) need no allocation.
+    Event* few[4];
+    std::vector<Event*> many;
+    Event** batch = few;
+    const size_t count = _queue.size();
+    if (count > 4)
     {
-        Tag target = _current->process(*event);
+        many.assign(_queue.begin(), _queue.end());
+        batch = many.data();
+    }
+    else
+        std::copy(_queue.begin(), _queue.end(), few);
+    _queue.clear();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Tag target = _current->process(*batch[i]);
         if (State* state = target == -1 ? nullptr : findState(target))
             set_state(state);
     }
@@ -100,6 +115,9 @@ void Machine::set_state(State* state)
 
 State* Machine::findState(Tag tag) const
 {
+    if (tag >= 0 && static_cast<size_t>(tag) < _stateByTag.size())
+        if (State* state = _stateByTag[static_cast<size_t>(tag)]; state && state->get_name() == tag)
+            return state;
     return findIn(_states, tag);
 }
 
@@ -110,6 +128,9 @@ State* Machine::findState(const std::string& name) const
 
 Event* Machine::findEvent(Tag tag) const
 {
+    if (tag >= 0 && static_cast<size_t>(tag) < _eventByTag.size())
+        if (Event* event = _eventByTag[static_cast<size_t>(tag)]; event && event->get_name() == tag)
+            return event;
     return findIn(_events, tag);
 }
 

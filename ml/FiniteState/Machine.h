@@ -36,6 +36,7 @@ public:
         T& result = *state;
         result.set_name(tag);
         _states.push_back(std::move(state));
+        index<State>(_stateByTag, tag, &result);
         return result;
     }
     // A new event with an unused tag.
@@ -61,8 +62,25 @@ public:
     // Handles the events queued so far, oldest first; events queued meanwhile wait for the next call.
     // The machine must have been started.
     void process();
+    bool has_pending_events() const { return !_queue.empty(); }
+    // Counts the changes of any state's transitions (added or inherited), so that owners may keep what
+    // they derive from the transitions until it changes.
+    unsigned transitionsVersion() const { return _transitionsVersion; }
+    void noteTransitionsChanged() { ++_transitionsVersion; }
 
 private:
+    // Small tags index a table; an entry is trusted only while its item still has that tag.
+    template <class T>
+    static void index(std::vector<T*>& table, Tag tag, T* item)
+    {
+        if (tag < 0 || tag >= kIndexedTags)
+            return;
+        if (table.size() <= static_cast<size_t>(tag))
+            table.resize(static_cast<size_t>(tag) + 1, nullptr);
+        table[static_cast<size_t>(tag)] = item;
+    }
+    static constexpr Tag kIndexedTags = 64;
+
     void set_state(State* state);
     State* findState(Tag tag) const;
     State* findState(const std::string& name) const;
@@ -72,7 +90,10 @@ private:
     State* _current = nullptr;
     std::vector<std::unique_ptr<State>> _states;
     std::vector<std::unique_ptr<Event>> _events;
+    std::vector<State*> _stateByTag;
+    std::vector<Event*> _eventByTag;
     std::deque<Event*> _queue;
+    unsigned _transitionsVersion = 0;
 };
 
 }  // namespace FiniteState

@@ -20,22 +20,28 @@ bool State::add_transition(Tag event, Tag state)
     if (index >= _transitions.size())
         _transitions.resize(index + 1, -1);
     _transitions[index] = state;
+    _machine.noteTransitionsChanged();
     return true;
 }
 
 void State::inherit_transitions(Tag state)
 {
     _inherited.push_back(state);
+    _machine.noteTransitionsChanged();
 }
 
 Tag State::process(const Event& event)
 {
-    const Tag tag = event.get_name();
+    return transition(event.get_name());
+}
+
+Tag State::transition(Tag tag) const
+{
     if (tag >= 0 && static_cast<size_t>(tag) < _transitions.size())
         return _transitions[static_cast<size_t>(tag)];
     for (auto it = _inherited.rbegin(); it != _inherited.rend(); ++it)
     {
-        Tag target = _machine.state(*it).process(event);
+        Tag target = _machine.state(*it).process(_machine.event(tag));
         if (target != -1)
             return target;
     }

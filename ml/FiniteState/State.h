@@ -30,6 +30,8 @@ public:
     virtual void inherit_transitions(Tag state);
     // The tag of the state the event leads to, or -1.
     virtual Tag process(const Event& event);
+    // The same by the event's tag.
+    Tag transition(Tag event) const;
     // Runs the update callback, when there is one, with the pointer.
     virtual void update(void* pointer);
     virtual void onActivate();

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "app/AppDelegate.h"
 #include "engine/files/FileUtils.h"
 #include "game/LevelParams.h"
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
+#include "ml/Config.h"
 #include "ml/Language.h"
 #include "ml/loadxml/Macros.h"
 
@@ -38,6 +40,16 @@ void CatalogueTest::resetCatalogues()
     Singlton<LevelParams>::reset();
     Singlton<mlTowersInfo>::reset();
     Singlton<mlUnitInfo>::reset();
+}
+
+void CatalogueTest::useShippedContent()
+{
+    Singlton<Config>::reset();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TD_RESOURCES) + "/");
+    AppDelegate app;
+    app.configurePath();
+    app.applyConfigurations();
+    app.loadXmlValues();
 }
 
 void CatalogueTest::restart()

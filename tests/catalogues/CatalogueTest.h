@@ -25,6 +25,8 @@ protected:
     void writeTowers(const std::string& attributes, const std::string& entries) const;
     // Drops the catalogues and the record singletons as a restart of the application does; files stay.
     void restart();
+    // The shipped resources become the resource root, configured and with their macros as at launch.
+    void useShippedContent();
 
     static std::string resources();
     platform::DesktopPlatform& platform() const { return *_platform; }

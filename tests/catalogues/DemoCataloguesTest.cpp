@@ -28,12 +28,7 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        Singlton<Config>::reset();
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TD_RESOURCES) + "/");
-        AppDelegate app;
-        app.configurePath();
-        app.applyConfigurations();
-        app.loadXmlValues();
+        useShippedContent();
     }
 };
 

@@ -51,6 +51,7 @@ TEST(DuelBoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
         {"", "not JSON"},
         {"[1,2]", "game_data is not an object"},
         {good + "x", "not JSON"},
+        {good + std::string(1, '\0') + "x", "not JSON"},
         {replaced(good, "\"id\":1,", ""), "id is missing"},
         {replaced(good, "\"id\":1,", "\"id\":1,\"id\":2,"), "id appears twice"},
         {replaced(good, "\"gears\":120", "\"gears\":120,\"extra\":1"), "extra is not a board-state member"},
@@ -71,7 +72,9 @@ TEST(DuelBoardStateCheck, MalformedSnapshotsAreRefusedNamingTheMember)
         {replaced(good, "\"towers\":[", "\"towers\":{\"a\":["), "not JSON"},
         {replaced(good, "\"bonusitems\":[", "\"bonusitems\":[5,"), "bonusitems[0] is not an object"},
         {replaced(good, "\"creeps\":[", "\"creeps\":\"none\",\"x\":["), "creeps is not an array"},
-        {replaced(good, "bonus_freeze", "bonus\xff"), "not JSON"},
+        {replaced(good, "bonus_freeze", "bonus\xff"), "bonusitems[0].name is not a known name"},
+        {replaced(good, "\"activeskills\":[]", "\"activeskills\":" + std::string(20000, '[') + std::string(20000, ']')),
+         "nested too deeply"},
     };
     for (const Case& c : cases)
     {
@@ -113,4 +116,20 @@ TEST(DuelBoardStateCheck, AGivenNameListAdmitsOnlyItsNames)
     EXPECT_NE(problem.find("bonusitems[0].name is not a known name"), std::string::npos) << problem;
     EXPECT_TRUE(check.check(replaced(duel::test::boardState(1, 0, 20), "bonus_freeze", "hero1"), problem))
         << problem;
+}
+
+TEST(DuelBoardStateCheck, ARelayedStateCheckedAgainIsTheSameText)
+{
+    NameList names;
+    BoardStateCheck check(names);
+    std::string problem;
+    for (const char* number : {"94.716739693336009509", "18.337781808099297", "11.350486448451354", "0.1", "35.5"})
+    {
+        std::string text = replaced(duel::test::boardState(1, 0, 20), "\"health\":35.5", std::string("\"health\":") + number);
+        std::optional<duel::BoardSnapshot> once = check.check(text, problem);
+        ASSERT_TRUE(once) << problem;
+        std::optional<duel::BoardSnapshot> twice = check.check(once->text, problem);
+        ASSERT_TRUE(twice) << problem;
+        EXPECT_EQ(twice->text, once->text) << number;
+    }
 }

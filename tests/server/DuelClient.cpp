@@ -52,7 +52,7 @@ DuelClient::DuelClient(Transport transport, std::string clientId, std::string ni
 
 bool DuelClient::login()
 {
-    Credentials credentials{"", deviceKey};
+    Credentials credentials{"", deviceKey, ""};
     rapidjson::Document answer = parseAnswer(
         _transport("/login.php", "client_id=" + formValue(_clientId) + "&nickname=" + formValue(_nickname),
                    credentials));
@@ -63,7 +63,7 @@ bool DuelClient::login()
 
 rapidjson::Document DuelClient::post(const std::string& path, const std::string& body)
 {
-    return parseAnswer(_transport(path, body, Credentials{token, ""}));
+    return parseAnswer(_transport(path, body, Credentials{token, "", ""}));
 }
 
 rapidjson::Document DuelClient::search(const char* state, int bet)
@@ -109,7 +109,7 @@ rapidjson::Document DuelClient::statistic(int count, int skip, int64_t playerId)
 std::string DuelClient::file(const std::string& name)
 {
     return _transport("/file.php", "dir=bots" + (name.empty() ? std::string() : "&name=" + formValue(name)),
-                      Credentials{token, ""});
+                      Credentials{token, "", ""});
 }
 
 void startDuel(DuelClient& a, DuelClient& b)

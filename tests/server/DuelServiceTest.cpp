@@ -49,10 +49,10 @@ TEST_F(DuelServiceTest, AGameWhoseSideFallsSilentIsForfeitedAndCountedOnce)
         a->sync(boardState(i + 1, 0, 20));
         service->sweep();
     }
-    EXPECT_EQ(record(*a).winCount, 1);
-    EXPECT_EQ(record(*b).gameCount, 1);
     rapidjson::Document verdict = a->sync(boardState(9, 0, 20));
     EXPECT_EQ(textOf(verdict, "outcome"), "win");
+    EXPECT_EQ(record(*a).winCount, 1);
+    EXPECT_EQ(record(*b).gameCount, 1);
     EXPECT_EQ(textOf(a->winReport(true), "state"), "win");
     service->sweep();
     EXPECT_EQ(record(*a).gameCount, 1);
@@ -69,8 +69,11 @@ TEST_F(DuelServiceTest, SearchingAgainLeavesTheRunningGame)
     // The late "ready" of the lobby is answered with the same game.
     EXPECT_EQ(textOf(a->search("ready"), "opponent_state"), "ready");
     EXPECT_EQ(a->gameId, game);
+    a->sync(boardState(0, 0, 20));
+    b->sync(boardState(0, 0, 20));
     b->gameId = game;
     EXPECT_EQ(resultOf(b->search("wait")), "searching");
+    service->flushResults();
     EXPECT_EQ(record(*a).winCount, 1);
     a->gameId = game;
     EXPECT_EQ(textOf(a->action("wait"), "opponent_action"), "break");
@@ -85,9 +88,10 @@ TEST_F(DuelServiceTest, IdleSessionsExpireAndCountAsOffline)
     EXPECT_EQ(numberOf(a->statistic(20, 0), "online_count"), 1);
     clock.advance(service->limits().sessionIdleMs + 1000);
     service->sweep();
-    EXPECT_EQ(textOf(a->statistic(20, 0), "error"), "bad_token");
+    EXPECT_EQ(textOf(a->statistic(0, 0, a->id), "error"), "bad_token");
+    EXPECT_EQ(resultOf(a->statistic(20, 0)), "ok");  // the leaderboard needs no session
     EXPECT_TRUE(a->login());
-    EXPECT_EQ(resultOf(a->statistic(20, 0)), "ok");
+    EXPECT_EQ(resultOf(a->statistic(0, 0, a->id)), "ok");
 }
 
 TEST_F(DuelServiceTest, ANewLoginReplacesTheOldToken)
@@ -98,9 +102,9 @@ TEST_F(DuelServiceTest, ANewLoginReplacesTheOldToken)
     EXPECT_NE(a->token, old);
     std::string fresh = a->token;
     a->token = old;
-    EXPECT_EQ(textOf(a->statistic(20, 0), "error"), "bad_token");
+    EXPECT_EQ(textOf(a->statistic(0, 0, a->id), "error"), "bad_token");
     a->token = fresh;
-    EXPECT_EQ(resultOf(a->statistic(20, 0)), "ok");
+    EXPECT_EQ(resultOf(a->statistic(0, 0, a->id)), "ok");
 }
 
 TEST_F(DuelServiceTest, BotDuelReportsChangeNothing)

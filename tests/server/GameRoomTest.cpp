@@ -143,7 +143,15 @@ TEST_F(DuelGameRoomTest, AClaimedWinIsJudgedByTheLivesSeen)
         }
         EXPECT_EQ(room.reportResult(0, true, _now), c.claimerWins)
             << c.claimerHealth << " vs " << c.otherHealth;
-        EXPECT_EQ(room.takeResult()->winnerId, c.claimerWins ? kA : kB);
+        std::optional<DuelResult> result = room.takeResult();
+        // A claim without play of its own this round belongs to an earlier one: it decides nothing.
+        if (c.claimerHealth < 0)
+        {
+            EXPECT_FALSE(result);
+            continue;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->winnerId, c.claimerWins ? kA : kB);
     }
 }
 
@@ -217,4 +225,48 @@ TEST_F(DuelGameRoomTest, BothRestartingStartsTheNextRound)
     EXPECT_EQ(second->round, 1);
     EXPECT_EQ(second->winnerId, kA);
     EXPECT_EQ(_room.reportAction(1, FinishAction::wait, _now), FinishAction::wait);
+}
+
+TEST_F(DuelGameRoomTest, ARoomReadsBackFromItsBytesAsItWas)
+{
+    play();
+    send(0, board(3, 0, 12, 0, 40));
+    send(1, board(2, 0, 9, 0, 30));
+    poll(1);
+    std::optional<GameRoom> copy = GameRoom::decode(_room.encode());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->encode(), _room.encode());
+    EXPECT_EQ(copy->phase(), Phase::playing);
+    EXPECT_FALSE(copy->hasSyncNews(1));
+    EXPECT_EQ(copy->synchronize(0, nullptr, _now).gameData, board(2, 0, 9, 0, 30).text);
+    std::string bytes = _room.encode();
+    EXPECT_FALSE(GameRoom::decode(bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(GameRoom::decode(bytes + "x"));
+    EXPECT_FALSE(GameRoom::decode(""));
+}
+
+TEST_F(DuelGameRoomTest, AResultNotStoredInTimeIsHandedOutAgainUntilSettled)
+{
+    Limits limits;
+    limits.minPlayMs = 0;
+    GameRoom room(8, kA, kB, _now, limits);
+    room.reportLoading(0, 101, _now);
+    room.reportLoading(1, 101, _now);
+    BoardSnapshot mine = board(1, 0, 20);
+    BoardSnapshot theirs = board(1, 0, 0, 2);
+    room.synchronize(0, &mine, _now);
+    room.synchronize(1, &theirs, _now);
+    std::optional<DuelResult> result = room.takeResult();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->rated);
+    EXPECT_TRUE(room.awaitingSettlement());
+    EXPECT_TRUE(room.synchronize(0, nullptr, _now).outcome.empty());  // not told before it is stored
+    EXPECT_FALSE(room.overdueResult(_now + 1000, 5000));
+    std::optional<DuelResult> again = room.overdueResult(_now + 6000, 5000);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->round, result->round);
+    EXPECT_FALSE(room.overdueResult(_now + 7000, 5000));
+    room.settle(result->round);
+    EXPECT_FALSE(room.overdueResult(_now + 20000, 5000));
+    EXPECT_EQ(room.synchronize(0, nullptr, _now).outcome, "win");
 }

@@ -72,9 +72,10 @@ TEST_F(DuelLoopbackBadRequestTest, RequestsThatAreNotThisSessionsAreRefused)
     };
     const Case cases[] = {
         {"/synchronize.php", "id=" + annId + "&game_id=" + game + "&game_data=", "", "no_token"},
-        {"/statistic.php", "scores_count=20&scores_skip=0", std::string(64, 'f'), "bad_token"},
-        {"/statistic.php", "scores_count=20&scores_skip=0", "not-a-token", "bad_token"},
-        {"/statistic.php", "scores_count=20&scores_skip=0", ann->token + "0", "bad_token"},
+        {"/statistic.php", "scores_count=0&scores_skip=0&id=" + annId, std::string(64, 'f'), "bad_token"},
+        {"/statistic.php", "scores_count=0&scores_skip=0&id=" + annId, "not-a-token", "bad_token"},
+        {"/statistic.php", "scores_count=0&scores_skip=0&id=" + annId, ann->token + "0", "bad_token"},
+        {"/statistic.php", "scores_count=0&scores_skip=0&id=" + annId, "", "no_token"},
         // Ann's token with Bob's id: she cannot speak for him, nor lose his game for him.
         {"/gamefinish.php", "id=" + bobId + "&game_id=" + game + "&state=lose", ann->token, "wrong_player"},
         {"/findopponent.php", "id=" + bobId + "&bet=50&state=break", ann->token, "wrong_player"},
@@ -96,7 +97,7 @@ TEST_F(DuelLoopbackBadRequestTest, RequestsThatAreNotThisSessionsAreRefused)
         EXPECT_EQ(errorOf(server.post(c.path, c.body, headers)), c.error) << c.path << " " << c.body;
     }
     // Two tokens at once are no token.
-    EXPECT_EQ(errorOf(server.post("/statistic.php", "scores_count=1&scores_skip=0",
+    EXPECT_EQ(errorOf(server.post("/statistic.php", "scores_count=1&scores_skip=0&id=" + annId,
                                   {{"X-Duel-Token", ann->token}, {"X-Duel-Token", bob->token}})),
               "no_token");
     expectNoHarm();

@@ -9,15 +9,16 @@ Limits LoopbackServer::quickLimits()
 {
     Limits limits;
     limits.holdMs = 0;
+    limits.minPlayMs = 0;
     return limits;
 }
 
-LoopbackServer::LoopbackServer(Limits limits)
+LoopbackServer::LoopbackServer(Limits limits, HttpLimits http)
 {
     EXPECT_TRUE(_storage.open(":memory:"));
     _bots.load(TD_SOURCE_ROOT "/server/bots");
     _service = std::make_unique<DuelService>(_storage, _bots, _names, _clock, limits);
-    _front = std::make_unique<HttpFront>(*_service, 16);
+    _front = std::make_unique<HttpFront>(*_service, http, 2);
     _port = _front->bind("127.0.0.1", 0);
     EXPECT_GT(_port, 0);
     _thread = std::thread([this] { _front->run(); });

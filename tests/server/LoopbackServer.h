@@ -8,7 +8,7 @@
 #include "server/DuelService.h"
 #include "server/HttpFront.h"
 #include "server/SqliteStorage.h"
-#include "server/SteadyClock.h"
+#include "server/WallClock.h"
 #include "tests/server/DuelClient.h"
 
 namespace duel::test
@@ -16,7 +16,7 @@ namespace duel::test
 class LoopbackServer
 {
 public:
-    explicit LoopbackServer(Limits limits = quickLimits());
+    explicit LoopbackServer(Limits limits = quickLimits(), HttpLimits http = {});
     ~LoopbackServer();
 
     int port() const { return _port; }
@@ -26,12 +26,14 @@ public:
     std::pair<int, std::string> post(const std::string& path, const std::string& body,
                                      const std::multimap<std::string, std::string>& headers = {});
     SqliteStorage& storage() { return _storage; }
+    DuelService& service() { return *_service; }
+    HttpFront& front() { return *_front; }
 
     // Answers do not wait for news, so the tests step the exchanges themselves.
     static Limits quickLimits();
 
 private:
-    SteadyClock _clock;
+    WallClock _clock;
     SqliteStorage _storage;
     NameList _names;
     BotFiles _bots;

@@ -162,7 +162,8 @@ TEST_F(DuelLoopbackTest, TheRestartHandshakeStartsTheNextRound)
     auto bob = player("g-bob", "Bob");
     startDuel(*ann, *bob);
     ann->sync(boardState(0, 0, 20));
-    bob->winReport(false);
+    bob->sync(boardState(0, 0, 20));
+    EXPECT_EQ(textOf(bob->winReport(false), "state"), "lose");
     EXPECT_EQ(textOf(ann->action("wait"), "opponent_action"), "wait");
     EXPECT_EQ(textOf(bob->action("restart"), "opponent_action"), "wait");
     EXPECT_EQ(textOf(ann->action("wait"), "opponent_action"), "restart");
@@ -173,8 +174,8 @@ TEST_F(DuelLoopbackTest, TheRestartHandshakeStartsTheNextRound)
     EXPECT_EQ(numberOf(ann->loading(101), "opponent_loading_percent"), 101);
     std::string second = boardState(0, 1, 20);
     ann->sync(second);
-    EXPECT_EQ(textOf(bob->sync(""), "game_data"), second);
-    ann->winReport(false);
+    EXPECT_EQ(textOf(bob->sync(boardState(0, 1, 20)), "game_data"), second);
+    EXPECT_EQ(textOf(ann->winReport(false), "state"), "lose");
     EXPECT_EQ(server.storage().player(ann->id)->winCount, 1);
     EXPECT_EQ(server.storage().player(bob->id)->winCount, 1);
     EXPECT_EQ(server.storage().player(bob->id)->gameCount, 2);
@@ -189,6 +190,8 @@ TEST_F(DuelLoopbackTest, StatisticsListRanksAndCounts)
     auto bob = player("g-bob", "Bob");
     auto cid = player("g-cid", "Cid");
     startDuel(*ann, *bob);
+    ann->sync(boardState(0, 0, 20));
+    bob->sync(boardState(0, 0, 20));
     ann->winReport(false);  // Bob 1016, Ann 984, Cid 1000
 
     rapidjson::Document top = cid->statistic(20, 0);

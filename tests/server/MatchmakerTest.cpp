@@ -105,3 +105,40 @@ TEST_F(DuelMatchmakerTest, WithoutAGameIdNoPairingIsMade)
     broken.search(1, 50, SearchState::wait, 0);
     EXPECT_EQ(broken.search(2, 50, SearchState::wait, 0).kind, Kind::searching);
 }
+
+TEST_F(DuelMatchmakerTest, SearchesReadBackFromTheirBytesAndGoOn)
+{
+    ask(1, SearchState::wait);
+    ask(2, SearchState::wait, 70);
+    ask(3, SearchState::wait);  // paired with 1
+    ask(4, SearchState::wait);
+    Matchmaker copy([this] { return _nextGame++; }, 5000);
+    ASSERT_TRUE(copy.decode(_matchmaker.encode()));
+    EXPECT_EQ(copy.encode(), _matchmaker.encode());
+    EXPECT_EQ(copy.searchingCount(), 4u);
+    EXPECT_EQ(copy.search(5, 70, SearchState::wait, _now).opponentId, 2);
+    EXPECT_EQ(copy.search(1, 50, SearchState::ready, _now).opponentId, 3);
+    EXPECT_EQ(copy.search(6, 50, SearchState::wait, _now).opponentId, 4);
+    std::string bytes = _matchmaker.encode();
+    EXPECT_FALSE(copy.decode(bytes.substr(0, bytes.size() - 3)));
+    EXPECT_EQ(copy.searchingCount(), 0u);
+}
+
+TEST_F(DuelMatchmakerTest, AReadyThatCrossesTheFormingIsToldTheSameGame)
+{
+    ask(1, SearchState::wait);
+    ask(2, SearchState::wait);
+    ask(1, SearchState::ready);
+    ASSERT_EQ(ask(2, SearchState::ready).kind, Kind::formed);
+    // Player 1 asks again before the game's room exists: the same game, not a new search.
+    SearchReply again = ask(1, SearchState::ready);
+    EXPECT_EQ(again.kind, Kind::paired);
+    EXPECT_TRUE(again.opponentReady);
+    EXPECT_EQ(again.opponentId, 2);
+    EXPECT_EQ(again.gameId, 100);
+    // A new search ("wait") forgets it.
+    EXPECT_EQ(ask(1, SearchState::wait).kind, Kind::searching);
+    _now += 6000;
+    _matchmaker.expire(_now);
+    EXPECT_EQ(ask(2, SearchState::ready).kind, Kind::searching);
+}

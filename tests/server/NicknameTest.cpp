@@ -30,7 +30,13 @@ TEST(DuelNickname, MarkupMacroMarkersAndInvisibleCharactersAreCleanedOut)
          "zerowidthflip"},
         {"<><><>", ""},
         {"12345678901234567890123", "12345678901234567890"},
+        {"aaaaaaaaaaaaaaaaaaa b", "aaaaaaaaaaaaaaaaaaa"},
+        {"aaaaaaaaaaaaaaaaaa b", "aaaaaaaaaaaaaaaaaa b"},
+        {"aaaaaaaaaaaaaaaaaaaa b", "aaaaaaaaaaaaaaaaaaaa"},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(Nickname::clean(c.raw), c.shown) << c.raw;
+        EXPECT_EQ(Nickname::clean(c.shown), c.shown) << "cleaning twice: " << c.raw;
+    }
 }

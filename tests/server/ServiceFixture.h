@@ -15,10 +15,13 @@ namespace duel::test
 class ServiceFixture : public ::testing::Test
 {
 protected:
-    ServiceFixture();
+    explicit ServiceFixture(Limits limits = quickLimits());
+    // Answers do not wait for news and any board state shows play: the tests step the exchanges.
+    static Limits quickLimits();
 
     // A signed-in client.
-    std::unique_ptr<DuelClient> player(const std::string& clientId, const std::string& nickname = "");
+    std::unique_ptr<DuelClient> player(const std::string& clientId, const std::string& nickname = "",
+                                       const std::string& address = "127.0.0.1");
     PlayerRecord record(const DuelClient& client) { return *storage.player(client.id); }
 
     ServerLogCapture log;

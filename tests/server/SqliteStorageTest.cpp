@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "server/Rating.h"
 #include "server/SqliteStorage.h"
 #include "tests/server/ServerLogCapture.h"
+#include "tests/server/StorageContract.h"
 
 using namespace duel;
 
@@ -58,10 +60,10 @@ TEST(DuelSqliteStorage, AResultMovesRatingsAndCountsOnce)
     ASSERT_TRUE(storage.open(":memory:"));
     int64_t a = storage.login("a", "h", "A").playerId;
     int64_t b = storage.login("b", "h", "B").playerId;
-    EXPECT_TRUE(storage.recordResult({7, 0, a, b}));
-    EXPECT_FALSE(storage.recordResult({7, 0, a, b}));
-    EXPECT_FALSE(storage.recordResult({7, 0, b, a}));
-    EXPECT_FALSE(storage.recordResult({8, 0, a, a}));
+    EXPECT_EQ(storage.recordResult({7, 0, a, b}), RecordStatus::applied);
+    EXPECT_EQ(storage.recordResult({7, 0, a, b}), RecordStatus::duplicate);
+    EXPECT_EQ(storage.recordResult({7, 0, b, a}), RecordStatus::duplicate);
+    EXPECT_EQ(storage.recordResult({8, 0, a, a}), RecordStatus::duplicate);
     PlayerRecord winner = *storage.player(a);
     PlayerRecord loser = *storage.player(b);
     EXPECT_EQ(winner.score, 1016);
@@ -71,8 +73,78 @@ TEST(DuelSqliteStorage, AResultMovesRatingsAndCountsOnce)
     EXPECT_EQ(loser.gameCount, 1);
     EXPECT_EQ(loser.winCount, 0);
     // The next round of the same game counts again.
-    EXPECT_TRUE(storage.recordResult({7, 1, b, a}));
+    EXPECT_EQ(storage.recordResult({7, 1, b, a}), RecordStatus::applied);
     EXPECT_EQ(storage.player(b)->gameCount, 2);
+}
+
+TEST(DuelSqliteStorage, RepeatedResultsOfTheSamePairWithinADayCountForLess)
+{
+    SqliteStorage storage;
+    ASSERT_TRUE(storage.open(":memory:"));
+    int64_t a = storage.login("a", "h", "A").playerId;
+    int64_t b = storage.login("b", "h", "B").playerId;
+    int64_t c = storage.login("c", "h", "C").playerId;
+    const int64_t hour = 60 * 60 * 1000;
+    // a and b trade wins every hour: each step is halved once more, whoever wins.
+    int64_t expected[] = {16, 8, 3, 2, 0, 0, 0};
+    int64_t before = storage.player(a)->score;
+    for (int64_t round = 0; round < 7; ++round)
+    {
+        int64_t winner = round % 2 ? b : a;
+        EXPECT_EQ(storage.recordResult({1, round, winner, a + b - winner, true, round * hour}),
+                  RecordStatus::applied);
+        int64_t now = storage.player(a)->score;
+        EXPECT_EQ(std::abs(now - before), expected[round]) << round;
+        before = now;
+    }
+    EXPECT_EQ(storage.player(a)->gameCount, 7);
+    // Another opponent, or the same one a day later, counts in full again.
+    int64_t aBefore = storage.player(a)->score;
+    storage.recordResult({2, 0, c, a, true, 7 * hour});
+    EXPECT_GE(aBefore - storage.player(a)->score, 15);
+    int64_t bBefore = storage.player(b)->score;
+    storage.recordResult({1, 7, b, a, true, 6 * hour + Storage::kDayMs + 1});
+    EXPECT_GE(storage.player(b)->score - bBefore, 8);
+}
+
+TEST(DuelSqliteStorage, ALoginThatMayNotCreateFindsOnlyKnownAccounts)
+{
+    SqliteStorage storage;
+    ASSERT_TRUE(storage.open(":memory:"));
+    EXPECT_EQ(storage.login("a", "h", "A", false).status, LoginStatus::notCreated);
+    EXPECT_EQ(storage.playerCount(), 0);
+    EXPECT_EQ(storage.login("a", "h", "A", true).status, LoginStatus::created);
+    EXPECT_EQ(storage.login("a", "h", "A", false).status, LoginStatus::found);
+}
+
+TEST(DuelSqliteStorage, AFileOfResultsWithoutTimesIsCarriedOver)
+{
+    std::string path = freshFile("duel_storage_old.sqlite");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE results(game_id INTEGER NOT NULL, round INTEGER NOT NULL,"
+                               " winner INTEGER NOT NULL, loser INTEGER NOT NULL, PRIMARY KEY(game_id, round));"
+                               "INSERT INTO results VALUES(1, 0, 1, 2);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SqliteStorage storage;
+    ASSERT_TRUE(storage.open(path));
+    int64_t a = storage.login("a", "h", "A").playerId;
+    int64_t b = storage.login("b", "h", "B").playerId;
+    EXPECT_EQ(storage.recordResult({1, 0, a, b, true, Storage::kDayMs * 3}), RecordStatus::duplicate);
+    EXPECT_EQ(storage.recordResult({1, 1, a, b, true, Storage::kDayMs * 3}), RecordStatus::applied);
+    EXPECT_EQ(storage.player(a)->score, 1016);
+}
+
+TEST(DuelSqliteStorage, KeepsTheStorageRules)
+{
+    SqliteStorage storage;
+    ASSERT_TRUE(storage.open(":memory:"));
+    duel::test::expectStorageContract(storage);
 }
 
 TEST(DuelSqliteStorage, RanksFollowScoreThenAge)
@@ -107,14 +179,14 @@ TEST(DuelSqliteStorage, PlayersAndGameIdsOutliveTheProcess)
         int64_t b = storage.login("b", "h", "B").playerId;
         game = storage.newGameId();
         EXPECT_GT(game, 0);
-        EXPECT_TRUE(storage.recordResult({game, 0, a, b}));
+        EXPECT_EQ(storage.recordResult({game, 0, a, b}), RecordStatus::applied);
     }
     SqliteStorage storage;
     ASSERT_TRUE(storage.open(path));
     EXPECT_EQ(storage.player(a)->score, 1016);
     EXPECT_EQ(storage.login("a", "h", "").status, LoginStatus::found);
     EXPECT_GT(storage.newGameId(), game);
-    EXPECT_FALSE(storage.recordResult({game, 0, a, a + 1}));
+    EXPECT_EQ(storage.recordResult({game, 0, a, a + 1}), RecordStatus::duplicate);
 }
 
 TEST(DuelSqliteStorage, AnUnopenableFileIsReported)

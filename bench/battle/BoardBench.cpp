@@ -1,0 +1,230 @@
+// bench_board: the time of one step of a board with N creeps walking a long road and 100 towers firing
+// bullets at them, for N = 250 ... 4000, beside its floor: the same battle on plain structs
+// (PlainBattle). Afterwards the ratios to the floor and t(2N) / t(N) of each doubling. The goals on the
+// development machine: at most 1 ms a step at 1000 creeps, and a ratio of at most 2.2 for each doubling.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/battle/PlainBattle.h"
+#include "bench/support/RatioReport.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/texture/Image.h"
+#include "game/EllipseRange.h"
+#include "game/HeadlessBoardLayer.h"
+#include "game/gameboard.h"
+#include "ml/Config.h"
+
+namespace
+{
+
+const int kTowers = 100;
+const int kMapWidth = 2048;
+const int kMapHeight = 1536;
+
+void writeFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A road that snakes over the whole map, long enough that no creep reaches its end during a run.
+std::vector<engine::Point> road()
+{
+    std::vector<engine::Point> points;
+    for (int row = 0; row < 40; ++row)
+    {
+        const float y = static_cast<float>(60 + row * (kMapHeight - 120) / 40);
+        const float from = row % 2 ? kMapWidth - 60 : 60;
+        const float to = row % 2 ? 60 : kMapWidth - 60;
+        points.emplace_back(from, y);
+        points.emplace_back(to, y);
+    }
+    return points;
+}
+
+std::string roadXml()
+{
+    std::string xml;
+    for (const engine::Point& p : road())
+        xml += "<point x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) + "\"/>";
+    return xml;
+}
+
+// The towers stand beside random stretches of the road.
+std::vector<engine::Point> towerPositions()
+{
+    const std::vector<engine::Point> points = road();
+    engine::Random48 random(5);
+    std::vector<engine::Point> towers;
+    for (int i = 0; i < kTowers; ++i)
+    {
+        const size_t segment = static_cast<size_t>(random.next31()) % (points.size() - 1);
+        const engine::Point along = points[segment] + (points[segment + 1] - points[segment]) *
+                                                          static_cast<float>(random.nextDouble());
+        towers.push_back(along + engine::Point(0, 25));
+    }
+    return towers;
+}
+
+// The creeps start spread along the first half of the road: the point each starts at.
+std::vector<size_t> creepSegments(int creeps)
+{
+    std::vector<size_t> segments;
+    for (int i = 0; i < creeps; ++i)
+        segments.push_back(static_cast<size_t>(i) * (road().size() / 2) / static_cast<size_t>(creeps));
+    return segments;
+}
+
+const char* const kTowerMachine =
+    "<machine_unit start_state=\"sleep\"><transitions><sleep seetarget=\"cocking\"/><cocking "
+    "ready=\"readyfire\"/>"
+    "<readyfire charge=\"charging\"/><readyfire notarget=\"waittarget\"/><charging ready=\"waittarget\"/>"
+    "<waittarget seetarget=\"readyfire\"/><waittarget relax=\"relaxation\"/><relaxation sleep=\"sleep\"/>"
+    "</transitions><params><state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"3\" "
+    "delay=\"0.1\"/>"
+    "<state_charging duration=\"0.6\"/><state_waittarget duration=\"1\"/><state_relaxation duration=\"0.3\"/>"
+    "</params></machine_unit>";
+
+const char* const kCreepMachine =
+    "<machine_unit start_state=\"enter\"><transitions><enter stop=\"move\"/><move stop=\"stop\"/>"
+    "<move die=\"death\"/><stop move=\"move\"/><stop die=\"death\"/><death stop=\"stop\"/></transitions>"
+    "<params><state_death duration=\"0.5\"/></params></machine_unit>";
+
+void writeContent(const std::filesystem::path& root)
+{
+    writeFile(root / "ini/config.xml", "<config><isometricValue>0.75</isometricValue></config>");
+    std::filesystem::create_directories(root / "images/maps");
+    const std::vector<uint8_t> grass(static_cast<size_t>(kMapWidth) * kMapHeight * 4, 0x80);
+    engine::Image::writeImageFile((root / "images/maps/stress.png").string(), grass.data(), kMapWidth,
+                                  kMapHeight);
+    writeFile(root / "ini/skills.xml", "<skills/>");
+    writeFile(root / "ini/maps/map0.xml",
+              "<map bg=\"images/maps/stress.png\"><normal startscore=\"0\" healths=\"1000000\"/><routes>"
+              "<route name=\"0\" type=\"earth\"><main>" +
+                  roadXml() + "</main></route></routes><towerplaces/><waves/></map>");
+    writeFile(root / "ini/units/shell.xml",
+              "<unit velocity=\"500\" radius=\"12\" maxtargets=\"0\" turnonattack=\"no\">"
+              "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
+              "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
+              "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
+    writeFile(
+        root / "ini/units/gun1.xml",
+        std::string("<unit name=\"gun\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/shell.xml\">"
+                    "<effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" velocityRate=\"0.7\" "
+                    "velocityTime=\"1\"/></effects>") +
+            kTowerMachine + "</unit>");
+    // Walkers that no tower can kill during a run.
+    writeFile(root / "ini/units/walker.xml",
+              std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
+                          "turnonattack=\"no\"><effects><positive armor=\"1\"/></effects>") +
+                  kCreepMachine + "</unit>");
+}
+
+class StressBoard
+{
+public:
+    explicit StressBoard(int creeps)
+    {
+        IntrusivePtr<GameBoard> board = GameBoard::create();
+        board->setRandomSeed(1);
+        _layer = std::make_unique<HeadlessBoardLayer>(board);
+        _layer->setWaveIcons(false);
+        board->loadLevel(0, GameMode::normal);
+        const std::vector<engine::Point>& points = board->getCreepsRoutes().front().main;
+        for (const engine::Point& position : towerPositions())
+        {
+            IntrusivePtr<Unit> tower = board->buildTower("gun", 1, nullptr);
+            tower->placeAt(position);
+            board->addUnit(tower);
+        }
+        for (size_t segment : creepSegments(creeps))
+        {
+            std::vector<engine::Point> rest(points.begin() + static_cast<std::ptrdiff_t>(segment),
+                                            points.end());
+            board->createCreep("walker", rest, rest.front());
+        }
+        // Into the steady state: creeps walking, towers firing, bullets in the air.
+        for (int i = 0; i < 120; ++i)
+            board->step(GameBoard::kStep);
+    }
+    GameBoard& board() { return _layer->board(); }
+
+private:
+    std::unique_ptr<HeadlessBoardLayer> _layer;
+};
+
+void BM_BoardStep(benchmark::State& state)
+{
+    StressBoard stress(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        stress.board().step(GameBoard::kStep);
+    state.counters["units"] = static_cast<double>(stress.board().getUnits().size());
+}
+BENCHMARK(BM_BoardStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardStepFloor(benchmark::State& state)
+{
+    PlainBattle battle(road(), towerPositions(), creepSegments(static_cast<int>(state.range(0))),
+                       engine::Size(kMapWidth, kMapHeight), 0.75f);
+    for (int i = 0; i < 120; ++i)
+        battle.step(GameBoard::kStep);
+    for (auto _ : state)
+        battle.step(GameBoard::kStep);
+    state.counters["bullets"] = static_cast<double>(battle.bullets());
+}
+BENCHMARK(BM_BoardStepFloor)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("bench_board_" + std::to_string(::getpid()));
+    writeContent(root);
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(root.string() + "/");
+    engine::FileUtils::getInstance()->setSearchPaths({""});
+    engine::FileUtils::getInstance()->setWritablePath(root.string() + "/");
+    auto view = std::make_unique<engine::View>("bench", engine::Size(1024, 768), false);
+    engine::Director::getInstance()->setView(std::move(view));
+    resetIsometricValue();
+
+    const int result = td::bench::runWithRatios(
+        argc, argv,
+        {
+            {"1,000 creeps: board step / plain floor", "BM_BoardStep/1000", "BM_BoardStepFloor/1000", 0},
+            {"4,000 creeps: board step / plain floor", "BM_BoardStep/4000", "BM_BoardStepFloor/4000", 0},
+            {"creeps 250 -> 500: t(2N) / t(N)", "BM_BoardStep/500", "BM_BoardStep/250", 2.2},
+            {"creeps 500 -> 1,000: t(2N) / t(N)", "BM_BoardStep/1000", "BM_BoardStep/500", 2.2},
+            {"creeps 1,000 -> 2,000: t(2N) / t(N)", "BM_BoardStep/2000", "BM_BoardStep/1000", 2.2},
+            {"creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStep/4000", "BM_BoardStep/2000", 2.2},
+            {"floor, creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStepFloor/4000", "BM_BoardStepFloor/2000", 0},
+        },
+        [](const td::bench::RatioReport& report)
+        {
+            const double micros = report.nanoseconds("BM_BoardStep/1000") / 1e3;
+            std::printf("\none board step at 1,000 creeps and %d towers: %.1f us (goal <= 1000 us: %s)\n",
+                        kTowers, micros, micros <= 1000 ? "met" : "MISSED");
+        });
+    std::filesystem::remove_all(root);
+    return result;
+}

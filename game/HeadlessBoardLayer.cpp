@@ -1,0 +1,190 @@
+#include "game/HeadlessBoardLayer.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/texture/Image.h"
+#include "game/EllipseRange.h"
+#include "game/LevelParams.h"
+#include "ml/Config.h"
+#include "ml/Conversions.h"
+#include "ml/ImageManager.h"
+
+namespace
+{
+// A tap this close to a place (an ellipse on the isometric map) selects it.
+const float kPlaceReach = 50;
+// The frames of units and their effects, which the loading scene loads before a battle.
+const char* const kUnitSheet = "images/gamescene/units.plist";
+const char* const kUnitSheetKey = "units";
+}  // namespace
+
+HeadlessBoardLayer::HeadlessBoardLayer(IntrusivePtr<GameBoard> board) : _board(std::move(board))
+{
+    _objects = NodeExt_::create();
+    _objects->setName("objects");
+    _board->setLayer(this);
+}
+
+HeadlessBoardLayer::~HeadlessBoardLayer()
+{
+    _board->clear();
+    _board->setLayer(nullptr);
+    _objects->removeAllChildren();
+}
+
+void HeadlessBoardLayer::update(float dt)
+{
+    for (int steps = _steps.add(dt); steps > 0; --steps)
+    {
+        if (_waveCall)
+        {
+            *_waveCall -= FixedSteps::kStep;
+            if (*_waveCall <= 0)
+            {
+                _waveCall.reset();
+                _board->resumeWaves();
+            }
+        }
+        _board->step(FixedSteps::kStep);
+    }
+}
+
+void HeadlessBoardLayer::loadLevel(int levelIndex, const pugi::xml_node& map)
+{
+    if (engine::FileUtils::getInstance()->isFileExist(kUnitSheet))
+        ImageManager::shared().load_plist(kUnitSheet, kUnitSheetKey);
+    _mapSize = readMapSize(levelIndex, map);
+    addDecorations(map.child("decorations"));
+    _board->startGame();
+}
+
+engine::Size HeadlessBoardLayer::readMapSize(int levelIndex, const pugi::xml_node& map) const
+{
+    std::string background = map.attribute("bg").as_string();
+    if (background.empty())
+        background = "images/maps/map" + toStr(levelIndex + 1) + ".jpg";
+    engine::Image image;
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(background);
+    if (!path.empty() && image.initWithFile(path, false))
+        return engine::Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight()));
+    const engine::Size fallback = Config::shared().get<engine::Size>("levelMapSize");
+    engine::log("HeadlessBoardLayer: map image [%s] cannot be read; the map is %s", background.c_str(),
+                sizeToStr(fallback).c_str());
+    return fallback;
+}
+
+void HeadlessBoardLayer::addDecorations(const pugi::xml_node& decorations)
+{
+    for (pugi::xml_node element : decorations.children())
+    {
+        if (element.type() != pugi::node_element)
+            continue;
+        IntrusivePtr<engine::Node> decoration(engine::Node::create());
+        decoration->setName(element.name());
+        decoration->setPosition(element.attribute("x").as_float(), element.attribute("y").as_float());
+        _decorations.push_back(decoration);
+        addObject(decoration, 0);
+    }
+}
+
+std::vector<engine::Node*> HeadlessBoardLayer::getDecorations(const std::string& name)
+{
+    std::vector<engine::Node*> found;
+    for (const IntrusivePtr<engine::Node>& decoration : _decorations)
+        if (decoration->getName() == name)
+            found.push_back(decoration.ptr());
+    return found;
+}
+
+HeadlessTowerPlace* HeadlessBoardLayer::placeAt(const engine::Point& point) const
+{
+    HeadlessTowerPlace* nearest = nullptr;
+    float best = 999999;
+    for (const IntrusivePtr<HeadlessTowerPlace>& place : _places)
+    {
+        const float distance = point.distance(place->getPlacePosition());
+        if (checkRadiusByEllipse(point, place->getPlacePosition(), kPlaceReach) && distance < best)
+        {
+            best = distance;
+            nearest = place.ptr();
+        }
+    }
+    return nearest;
+}
+
+BoardTowerPlace* HeadlessBoardLayer::addTowerPlace(const TowerPlaseDef& definition)
+{
+    if (placeAt(definition.position))
+        return nullptr;
+    _places.push_back(make_intrusive<HeadlessTowerPlace>(definition, _placesMade++));
+    return _places.back().ptr();
+}
+
+void HeadlessBoardLayer::eraseTowerPlace(BoardTowerPlace* place)
+{
+    if (_selected.ptr() == place)
+        _selected.reset();
+    _places.erase(
+        std::remove_if(_places.begin(), _places.end(),
+                       [place](const IntrusivePtr<HeadlessTowerPlace>& p) { return p.ptr() == place; }),
+        _places.end());
+}
+
+int HeadlessBoardLayer::getTowerPlaceIndex(const engine::Point& point)
+{
+    HeadlessTowerPlace* place = placeAt(point);
+    for (size_t i = 0; i < _places.size(); ++i)
+        if (_places[i].ptr() == place)
+            return static_cast<int>(i);
+    return -1;
+}
+
+BoardTowerPlace* HeadlessBoardLayer::getTowerPlaceInLocation(const engine::Point& point)
+{
+    return placeAt(point);
+}
+
+void HeadlessBoardLayer::selectTowerPlace(int index)
+{
+    _selected = index >= 0 && index < static_cast<int>(_places.size()) ? _places[static_cast<size_t>(index)]
+                                                                       : nullptr;
+}
+
+void HeadlessBoardLayer::addObject(engine::Node* node, int z)
+{
+    _objects->addChild(node, static_cast<int>(-node->getPositionY()));
+}
+
+void HeadlessBoardLayer::removeObject(engine::Node* node)
+{
+    if (node->getParent() == _objects.ptr())
+        _objects->removeChild(node, true);
+}
+
+void HeadlessBoardLayer::onFinishGame(const FinishLevelParams& params)
+{
+    ++_calls.finishGame;
+    _finish = params;
+}
+
+void HeadlessBoardLayer::onLevelFinished(const FinishLevelParams& params)
+{
+    ++_calls.levelFinished;
+    const int level = _board->getCurrentLevelIndex();
+    const GameMode mode = _board->getGameMode();
+    if (mode == GameMode::survival)
+        LevelParams::shared().onLevelFinishedSurvival(level, params.waves, params.score, mode);
+    else
+        LevelParams::shared().onLevelFinished(level, params.stars, mode);
+}
+
+void HeadlessBoardLayer::createIconForWave(const std::vector<engine::Point>& route, const WaveInfo& wave,
+                                           unsigned layer, const std::vector<std::string>& names, float delay)
+{
+    ++_calls.waveIcons;
+    // Every icon of a wave counts down the same pause; the first to run out calls the wave.
+    if (!_waveCall || delay < *_waveCall)
+        _waveCall = delay;
+}
