@@ -53,7 +53,9 @@ Outcome setScale(Node* node, const Value& v)
 Outcome setPosition(Node* node, const Value& v)
 {
     node->setPosition(v.as<engine::Point>(strToPoint));
-    ScreenAnchor::keepPosition(*node, v.text);
+    // A text converted once is measured from no edge of the screen: there is only a kept one to forget.
+    if (!v.converted || ScreenAnchor::of(*node))
+        ScreenAnchor::keepPosition(*node, v.text);
     return Outcome::handled();
 }
 
