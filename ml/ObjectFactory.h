@@ -2,9 +2,11 @@
 // Builds engine objects (nodes, events) from the type keys found in XML.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "engine/node/Node.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/Singlton.h"
 
@@ -16,6 +18,8 @@ public:
     {
     public:
         virtual IntrusivePtr<engine::Ref> build() = 0;
+        // True when every object built is a node (a cast to one need not be checked).
+        virtual bool buildsNodes() const { return false; }
     };
 
     // Builds with T::create().
@@ -24,6 +28,7 @@ public:
     {
     public:
         IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create()); }
+        bool buildsNodes() const override { return std::is_base_of_v<engine::Node, T>; }
     };
 
     // Builds with T::create(nullptr), for engine types that normally take an object to wrap.
@@ -32,6 +37,7 @@ public:
     {
     public:
         IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create(nullptr)); }
+        bool buildsNodes() const override { return std::is_base_of_v<engine::Node, T>; }
     };
 
     // Books the framework's own types.

@@ -159,7 +159,7 @@ void ElementRecipe::defineMacros() const
         macros::set(key, value);
 }
 
-IntrusivePtr<engine::Ref> ElementRecipe::buildType() const
+Factory::IObject* ElementRecipe::makerOfType() const
 {
     const Factory& factory = Factory::shared();
     if (makerBookings != Factory::bookings())
@@ -167,7 +167,7 @@ IntrusivePtr<engine::Ref> ElementRecipe::buildType() const
         maker = factory.builder(type.raw);
         makerBookings = Factory::bookings();
     }
-    return maker ? maker->build() : factory.build(type.raw);
+    return maker.ptr();
 }
 
 }  // namespace xmlLoader

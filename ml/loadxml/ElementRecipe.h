@@ -67,9 +67,8 @@ struct ElementRecipe
     static Entry listEntry(Kind kind, const pugi::xml_node& element, bool anyTag, int depth = 0);
     // Defines the pairs of the "macroses" attribute.
     void defineMacros() const;
-    // A new object of `type` (which names no macro); empty, logged as Factory::build logs, when the key
-    // is unknown.
-    IntrusivePtr<engine::Ref> buildType() const;
+    // The factory's maker of `type` (which names no macro), or null when the key is unknown.
+    Factory::IObject* makerOfType() const;
 };
 
 }  // namespace xmlLoader

@@ -160,6 +160,9 @@ uint64_t propertyTableVersion();
 // Reported when nobody takes it; true when handled.
 bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const std::string& name,
                     PropertyHandler handler, const PropertyValue& value);
+// Logs a property that nobody took (unknown, or for another kind of node).
+void reportProperty(const engine::Node* node, int id, const std::string& name,
+                    const PropertyOutcome& outcome);
 
 // Transform, order, visibility, colour, names and animations of any node.
 void addNodeProperties(PropertyHandlers& handlers);

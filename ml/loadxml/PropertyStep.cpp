@@ -19,11 +19,21 @@ PropertyStep::PropertyStep(const char* name, const char* value)
 
 bool PropertyStep::apply(engine::Node* node, NodeExt* extension) const
 {
-    if (inert && !extension)
+    if (extension || value.macros)
+    {
+        std::string buffer;
+        const PropertyValue text{value.expanded(buffer), value.raw, converted ? constant.bytes : nullptr};
+        return applyAttribute(node, extension, id, name, handler, text);
+    }
+    // Without an extension only the handler takes the value.
+    if (inert)
         return true;
-    std::string buffer;
-    const PropertyValue text{value.expanded(buffer), value.raw, converted ? constant.bytes : nullptr};
-    return applyAttribute(node, extension, id, name, handler, text);
+    const PropertyOutcome outcome =
+        handler ? handler(node, PropertyValue{value.raw, value.raw, converted ? constant.bytes : nullptr})
+                : PropertyOutcome::unknown();
+    if (!outcome.isHandled())
+        reportProperty(node, id, name, outcome);
+    return outcome.isHandled();
 }
 
 }  // namespace xmlLoader

@@ -63,9 +63,13 @@ IntrusivePtr<engine::Node> build(const std::string& type)
 // A node of the recipe's type, or of `type` where the caller or a macro decides it.
 IntrusivePtr<engine::Node> build(const ElementRecipe& recipe, const std::string& type)
 {
-    if (&type != &recipe.type.raw)
+    Factory::IObject* maker = &type == &recipe.type.raw ? recipe.makerOfType() : nullptr;
+    if (!maker)
         return build(type);
-    return asNode(recipe.buildType(), type);
+    IntrusivePtr<engine::Ref> object = maker->build();
+    if (maker->buildsNodes())
+        return static_cast<engine::Node*>(object.ptr());
+    return asNode(object, type);
 }
 
 void reportMisplaced(const pugi::xml_node& element, const char* kind, const engine::Node* node)

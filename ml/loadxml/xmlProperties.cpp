@@ -139,7 +139,9 @@ PropertyOutcome dispatch(engine::Node* node, NodeExt* extension, int id, Propert
     return handler(node, value);
 }
 
-void report(const engine::Node* node, int id, const std::string& name, const PropertyOutcome& outcome)
+}  // namespace
+
+void reportProperty(const engine::Node* node, int id, const std::string& name, const PropertyOutcome& outcome)
 {
     if (outcome.kind == PropertyOutcome::Kind::unknown)
         log_once("property with name[%d] not dispathed node by name[%s]", id, node->getName().c_str());
@@ -147,8 +149,6 @@ void report(const engine::Node* node, int id, const std::string& name, const Pro
         log_once("xmlLoader: property [%s] is for a node of kind [%s]; node [%s] is not one", name.c_str(),
                  outcome.kinds, node->getName().c_str());
 }
-
-}  // namespace
 
 bool isConstantText(const std::string& text)
 {
@@ -176,7 +176,7 @@ bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const std::s
         return true;
     if (extension && extension->setProperty(name, value.raw))
         return true;
-    report(node, id, name, outcome);
+    reportProperty(node, id, name, outcome);
     return false;
 }
 
@@ -209,7 +209,7 @@ bool setProperty(engine::Node* node, int id, const std::string& value)
     PropertyOutcome outcome =
         dispatch(node, NodeExt::of(node), id, handlerOf(id), PropertyValue{text.expanded(buffer), value});
     if (!outcome.isHandled())
-        report(node, id, propertyTypeToStr(id), outcome);
+        reportProperty(node, id, propertyTypeToStr(id), outcome);
     return outcome.isHandled();
 }
 
