@@ -64,6 +64,15 @@ int ActionDescription::integer(size_t index) const
     return strToInt(argument(index));
 }
 
+const ActionDescription& ActionDescription::nested(size_t index) const
+{
+    if (_nested.size() <= index)
+        _nested.resize(index + 1);
+    if (!_nested[index])
+        _nested[index] = std::make_unique<const ActionDescription>(argument(index));
+    return *_nested[index];
+}
+
 void ActionDescription::split(const std::string& arguments)
 {
     int depth = 0;

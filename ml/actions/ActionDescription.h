@@ -2,6 +2,7 @@
 // An action text split into its name and arguments: Name[argument,argument,…], the arguments
 // separated by "," outside brackets, so an argument may be a nested action text or a bracketed group.
 // Whitespace is removed and macros are expanded first.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // `count` arguments from `first` on, read as floats in order (an empty one reads as 0).
     std::vector<float> floats(size_t first, size_t count) const;
     int integer(size_t index) const;
+    // The argument at `index` read as an action text in turn (once: kept with this description).
+    const ActionDescription& nested(size_t index) const;
 
 private:
     void split(const std::string& arguments);
@@ -31,6 +34,7 @@ private:
     std::string _text;
     std::string _name;
     std::vector<std::string> _arguments;
+    mutable std::vector<std::unique_ptr<const ActionDescription>> _nested;
 };
 
 }  // namespace xmlLoader

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/action/Blink.h"
@@ -64,11 +66,13 @@ struct Builder
     Built (*build)(const ActionDescription& description);
 };
 
+Built build(const ActionDescription& description);
+
 // The nested action at `index` when it is a T, else empty.
 template <class T>
 IntrusivePtr<T> nested(const ActionDescription& description, size_t index)
 {
-    return IntrusivePtr<T>(dynamic_cast<T*>(load_action(description.argument(index)).ptr()));
+    return IntrusivePtr<T>(dynamic_cast<T*>(build(description.nested(index)).ptr()));
 }
 
 uint8_t byte(int value)
@@ -267,11 +271,8 @@ const std::map<std::string, Builder>& builders()
     };
     return table;
 }
-}  // namespace
-
-IntrusivePtr<engine::Action> load_action(const std::string& text)
+Built build(const ActionDescription& description)
 {
-    const ActionDescription description(text);
     auto row = builders().find(description.name());
     if (row == builders().end())
         return {};
@@ -286,6 +287,25 @@ IntrusivePtr<engine::Action> load_action(const std::string& text)
     if (!action)
         engine::log("load_action: [%s] builds nothing", description.text().c_str());
     return action;
+}
+}  // namespace
+
+IntrusivePtr<engine::Action> load_action(const std::string& text)
+{
+    // A text naming no macro reads the same at any time: read once. Texts made with macros may vary
+    // without end, so only so many are kept.
+    constexpr size_t kKeptTexts = 4096;
+    static thread_local std::unordered_map<std::string, std::unique_ptr<const ActionDescription>> kept;
+    if (text.find("##") != std::string::npos)
+        return build(ActionDescription(text));
+    auto found = kept.find(text);
+    if (found != kept.end())
+        return build(*found->second);
+    auto description = std::make_unique<const ActionDescription>(text);
+    const ActionDescription& read = *description;
+    if (kept.size() < kKeptTexts)
+        kept.emplace(text, std::move(description));
+    return build(read);
 }
 
 IntrusivePtr<engine::Action> load_action(const pugi::xml_node& element)
