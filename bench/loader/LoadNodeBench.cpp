@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "app/AppDelegate.h"
+#include "bench/loader/TitleByHand.h"
 #include "bench/support/BenchSheet.h"
 #include "bench/support/RatioReport.h"
 #include "engine/action/FadeIn.h"
@@ -55,7 +56,8 @@ std::string wideDescription(int count)
             text += "  <node type=\"sprite\" name=\"s" + n + "\" image=\"bench::unit.png\" pos=\"" + pos +
                     "\" z=\"" + std::to_string(i % 5) + "\" opacity=\"200\"/>\n";
         else
-            text += "  <node type=\"node\" name=\"n" + n + "\" pos=\"" + pos + "\" tag=\"" + n + "\" scale=\"1x1\"/>\n";
+            text += "  <node type=\"node\" name=\"n" + n + "\" pos=\"" + pos + "\" tag=\"" + n +
+                    "\" scale=\"1x1\"/>\n";
     }
     return text + "</children></wide>\n";
 }
@@ -80,7 +82,8 @@ const char* const kUnitBase = R"(<unit type="nodeext" name="unit" cascadeopacity
   <paramcollection><radius value="20"/><velocity value="##speed##"/><health value="##hp##"/></paramcollection>
 </unit>
 )";
-const char* const kUnit = R"(<creep template="bench/unit_base.xml" name="creep" macroses="hp:120,speed:40" scale="0.9x0.9"/>
+const char* const kUnit =
+    R"(<creep template="bench/unit_base.xml" name="creep" macroses="hp:120,speed:40" scale="0.9x0.9"/>
 )";
 
 void setUp()
@@ -193,7 +196,8 @@ void BM_ParseTitleFiles(benchmark::State& state)
 
 void BM_ParseMainLayerFiles(benchmark::State& state)
 {
-    parseLoop(state, {"ini/maingame/mainlayer.xml", "ini/maingame/title.xml", "ini/maingame/title_button.xml"});
+    parseLoop(state,
+              {"ini/maingame/mainlayer.xml", "ini/maingame/title.xml", "ini/maingame/title_button.xml"});
 }
 
 void BM_ParseWide(benchmark::State& state)
@@ -254,6 +258,18 @@ void BM_BuildWideByHand(benchmark::State& state)
     }
 }
 
+// The title's nodes, actions and events made in plain code.
+void BM_BuildTitleByHand(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        TitleByHand title = buildTitleByHand();
+        benchmark::DoNotOptimize(title.root.ptr());
+        title = TitleByHand();
+        engine::AutoreleasePool::shared().clear();
+    }
+}
+
 // The creep's nodes, actions and parameters made in plain code.
 void BM_BuildUnitByHand(benchmark::State& state)
 {
@@ -294,6 +310,7 @@ BENCHMARK(BM_LoadTitle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseTitleFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndParseTitleFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadTitleFirstTime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTitleByHand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadMainLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMainLayerFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
@@ -312,12 +329,18 @@ int main(int argc, char** argv)
         argc, argv,
         {
             {"title: load_node / parse of its files", "BM_LoadTitle", "BM_ParseTitleFiles", 2.0},
-            {"title: load_node / read and parse of its files", "BM_LoadTitle", "BM_ReadAndParseTitleFiles", 2.0},
-            {"title, first build: load_node / read and parse", "BM_LoadTitleFirstTime", "BM_ReadAndParseTitleFiles", 0},
+            {"title: load_node / read and parse of its files", "BM_LoadTitle", "BM_ReadAndParseTitleFiles",
+             2.0},
+            {"title, first build: load_node / read and parse", "BM_LoadTitleFirstTime",
+             "BM_ReadAndParseTitleFiles", 0},
+            {"title: the same nodes by hand / parse of its files", "BM_BuildTitleByHand",
+             "BM_ParseTitleFiles", 0},
+            {"title: load_node / the same nodes by hand", "BM_LoadTitle", "BM_BuildTitleByHand", 0},
             {"main layer: load_node / parse of its files", "BM_LoadMainLayer", "BM_ParseMainLayerFiles", 2.0},
             {"2,000 nodes: load_node / parse", "BM_LoadWide/2000", "BM_ParseWide/2000", 2.0},
             {"4,000 nodes: load_node / parse", "BM_LoadWide/4000", "BM_ParseWide/4000", 2.0},
-            {"2,000 nodes: load_node / the same nodes by hand", "BM_LoadWide/2000", "BM_BuildWideByHand/2000", 0},
+            {"2,000 nodes: load_node / the same nodes by hand", "BM_LoadWide/2000", "BM_BuildWideByHand/2000",
+             0},
             {"siblings 1,000 -> 2,000: t(2N) / t(N)", "BM_LoadWide/2000", "BM_LoadWide/1000", 2.2},
             {"siblings 2,000 -> 4,000: t(2N) / t(N)", "BM_LoadWide/4000", "BM_LoadWide/2000", 2.2},
             {"unit from a read description / by hand", "BM_LoadUnit", "BM_BuildUnitByHand", 0},
