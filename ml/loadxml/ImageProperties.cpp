@@ -9,6 +9,7 @@
 #include "ml/Conversions.h"
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
+#include "ml/KnownCast.h"
 #include "ml/Log.h"
 #include "ml/Slider.h"
 #include "ml/loadxml/PropertyHandlers.h"
@@ -45,9 +46,9 @@ engine::Sprite* makeSprite(const std::string& name, const engine::Node* owner)
 // The sprite a shader program or blend function applies to: the node itself or a progress bar's sprite.
 engine::Sprite* drawnSprite(engine::Node* node)
 {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+    if (auto* sprite = knownCast<engine::Sprite>(node))
         return sprite;
-    if (auto* progress = dynamic_cast<engine::ProgressTimer*>(node))
+    if (auto* progress = knownCast<engine::ProgressTimer>(node))
         return progress->getSprite();
     return nullptr;
 }
@@ -74,22 +75,21 @@ Outcome setShader(engine::Node* node, const Value& v)
 
 Outcome setImageOf(engine::Node* node, const Value& v)
 {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+    if (auto* sprite = knownCast<engine::Sprite>(node))
         setImage(sprite, v.text);
-    else if (auto* progress = dynamic_cast<engine::ProgressTimer*>(node))
+    else if (auto* progress = knownCast<engine::ProgressTimer>(node))
     {
         if (engine::Sprite* sprite = makeSprite(v.text, node))
             progress->setSprite(sprite);
     }
-    else if (auto* slider = dynamic_cast<mlSlider*>(node))
+    else if (auto* slider = knownCast<mlSlider>(node))
         slider->setBarTexture(v.text);
     return Outcome::handled();
 }
 
 Outcome setBlending(engine::Node* node, const Value& v)
 {
-    const bool drawsSprite =
-        dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ProgressTimer*>(node);
+    const bool drawsSprite = knownCast<engine::Sprite>(node) || knownCast<engine::ProgressTimer>(node);
     if (!drawsSprite)
         return Outcome::wrongKind("sprite || progress");
     if (engine::Sprite* sprite = drawnSprite(node))
@@ -103,7 +103,7 @@ Outcome setBlending(engine::Node* node, const Value& v)
 template <class Apply>
 Outcome onProgress(engine::Node* node, Apply apply)
 {
-    auto* progress = dynamic_cast<engine::ProgressTimer*>(node);
+    auto* progress = knownCast<engine::ProgressTimer>(node);
     if (!progress)
         return Outcome::notHandled();
     apply(progress);
@@ -127,7 +127,7 @@ void addImageProperties(PropertyHandlers& handlers)
     };
     handlers[kPercent] = [](engine::Node* node, const Value& v)
     {
-        if (auto* slider = dynamic_cast<engine::Slider*>(node))
+        if (auto* slider = knownCast<engine::Slider>(node))
         {
             slider->setPercent(static_cast<int>(strToFloat(v.text)));
             return Outcome::handled();

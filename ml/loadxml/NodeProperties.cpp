@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Conversions.h"
+#include "ml/KnownCast.h"
 #include "ml/ScreenAnchor.h"
 #include "ml/Strech.h"
 #include "ml/Text.h"
@@ -62,7 +63,7 @@ Outcome setPosition(Node* node, const Value& v)
 Outcome setStrech(Node* node, const Value& v)
 {
     // A label keeps the rule even while it has no text yet, to fit the text it gets later.
-    if (auto* text = dynamic_cast<Text*>(node))
+    if (auto* text = knownCast<Text>(node))
         text->setStretch(strToStrech(v.text));
     else
         strechNode(node, strToStrech(v.text));

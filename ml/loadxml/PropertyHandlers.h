@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "ml/KnownCast.h"
+
 namespace engine
 {
 class Node;
@@ -117,7 +119,7 @@ constexpr PropertyConverter converterOf()
 template <class T, class Apply>
 PropertyOutcome applyTo(engine::Node* node, const char* kinds, Apply apply)
 {
-    T* target = dynamic_cast<T*>(node);
+    T* target = knownCast<T>(node);
     if (!target)
         return PropertyOutcome::wrongKind(kinds);
     apply(target);

@@ -45,6 +45,7 @@
 #include "engine/base/Log.h"
 #include "engine/sprite/Animate.h"
 #include "ml/Actions.h"
+#include "ml/KnownCast.h"
 #include "ml/actions/ActionDescription.h"
 #include "ml/actions/FrameAnimations.h"
 #include "ml/loadxml/DescriptionCache.h"
@@ -71,7 +72,7 @@ Built build(const ActionDescription& description);
 template <class T>
 IntrusivePtr<T> nested(const ActionDescription& description, size_t index)
 {
-    return IntrusivePtr<T>(dynamic_cast<T*>(build(description.nested(index)).ptr()));
+    return IntrusivePtr<T>(knownCast<T>(build(description.nested(index)).ptr()));
 }
 
 uint8_t byte(int value)
