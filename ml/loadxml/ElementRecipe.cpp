@@ -3,7 +3,6 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "ml/Log.h"
 #include "ml/ParamCollection.h"
 #include "ml/loadxml/Macros.h"
 
@@ -13,8 +12,8 @@ namespace xmlLoader
 namespace
 {
 
-// Reading a description recurses per nesting level; a file nesting deeper is outside data gone wrong
-// (the loader refuses far less already), so its deeper elements are left unread instead.
+// Reading a description recurses per nesting level. The loader applies far fewer levels and reports
+// deeper ones itself, so a file nesting deeper has its deeper elements left unread.
 constexpr int kMaxDepth = 200;
 
 // Attributes that steer the loading and are no properties.
@@ -100,14 +99,7 @@ ElementRecipe::ElementRecipe(const pugi::xml_node& element, bool steeringOnly, i
     if (steeringOnly)
         return;
     if (depth >= kMaxDepth)
-    {
-        for (pugi::xml_node child : element.children())
-            truncated = truncated || child.type() == pugi::node_element;
-        if (truncated)
-            log_once("xmlLoader: [%s] nests deeper than %d descriptions; the deeper elements are skipped",
-                     element.path().c_str(), kMaxDepth);
         return;
-    }
     for (pugi::xml_node child : element.children())
         if (child.type() == pugi::node_element)
             entries.push_back(entry(child, depth));

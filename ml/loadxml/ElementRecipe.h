@@ -53,8 +53,6 @@ struct ElementRecipe
     // Every attribute but "macroses" and "template", in order.
     std::vector<PropertyStep> properties;
     std::vector<Entry> entries;
-    // Nested too deep: its child elements are not read.
-    bool truncated = false;
     // The factory's maker of `type` when it names no macro, as of Factory::bookings() `makerBookings`.
     mutable IntrusivePtr<Factory::IObject> maker;
     mutable uint64_t makerBookings = 0;

@@ -1,7 +1,9 @@
 #include "ml/loadxml/xmlLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
@@ -25,6 +27,82 @@ namespace
 {
 
 using Kind = ElementRecipe::Kind;
+
+// Descriptions are outside data: their nesting and their chains of templates are bounded, so that a
+// deep or self-including file is reported instead of overflowing the stack.
+const int kMaxNesting = 100;
+
+struct Nesting
+{
+    // The paths as the loads were given them (each lives as long as its load).
+    std::vector<const std::string*> files;
+    int elements = 0;
+};
+
+Nesting& nesting()
+{
+    static thread_local Nesting current;
+    return current;
+}
+
+std::string currentFile()
+{
+    return nesting().files.empty() ? std::string("(no file)") : *nesting().files.back();
+}
+
+// Holds one file of the chain of templates being loaded; refused (logged) when the file is already
+// being loaded further out.
+class FileEntry
+{
+public:
+    explicit FileEntry(const std::string& path)
+    {
+        std::vector<const std::string*>& files = nesting().files;
+        _entered = std::find_if(files.begin(), files.end(),
+                                [&path](const std::string* file) { return *file == path; }) == files.end();
+        if (_entered)
+            files.push_back(&path);
+        else
+            engine::log("xmlLoader: [%s] uses itself as a template (through [%s]); it is not loaded again",
+                        path.c_str(), files.back()->c_str());
+    }
+    ~FileEntry()
+    {
+        if (_entered)
+            nesting().files.pop_back();
+    }
+    FileEntry(const FileEntry&) = delete;
+    FileEntry& operator=(const FileEntry&) = delete;
+    bool entered() const { return _entered; }
+
+private:
+    bool _entered;
+};
+
+// One level of element nesting; refused (logged) beyond the limit.
+class ElementEntry
+{
+public:
+    explicit ElementEntry(const pugi::xml_node& element) : _entered(nesting().elements < kMaxNesting)
+    {
+        if (_entered)
+            ++nesting().elements;
+        else
+            log_once("xmlLoader: [%s] in [%s] nests deeper than %d descriptions; the deeper ones are skipped",
+                     element.path().c_str(), currentFile().c_str(), kMaxNesting);
+    }
+    ~ElementEntry()
+    {
+        if (_entered)
+            --nesting().elements;
+    }
+    ElementEntry(const ElementEntry&) = delete;
+    ElementEntry& operator=(const ElementEntry&) = delete;
+    bool entered() const { return _entered; }
+
+private:
+    bool _entered;
+};
 
 std::string expanded(const pugi::xml_node& element, const char* name)
 {
@@ -214,6 +292,9 @@ void applyElement(engine::Node* node, const ElementRecipe& recipe, int depth, Do
         engine::log("xmlLoader: no node to apply [%s] to", recipe.element.path().c_str());
         return;
     }
+    ElementEntry level(recipe.element);
+    if (!level.entered())
+        return;
     if (!done.macros)
         recipe.defineMacros();
     if (!done.templateFile && !recipe.templateFile.empty())
@@ -304,7 +385,8 @@ IntrusivePtr<engine::Node> loadNode(const ElementRecipe& recipe, const std::stri
 
 IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
 {
-    SharedRecipe recipe = cachedRecipe(path);
+    FileEntry file(path);
+    SharedRecipe recipe = file.entered() ? cachedRecipe(path) : nullptr;
     if (!recipe)
         return nullptr;
     return loadNode(*recipe, type, depth);
@@ -317,7 +399,8 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
 
 void load(engine::Node* node, const std::string& path, int depth)
 {
-    if (SharedRecipe recipe = cachedRecipe(path))
+    FileEntry file(path);
+    if (SharedRecipe recipe = file.entered() ? cachedRecipe(path) : nullptr)
         applyElement(node, *recipe, depth, Done());
 }
 
