@@ -51,6 +51,8 @@ public:
     virtual void onCreateUnit(Unit* unit) = 0;
     virtual void onDeathUnit(Unit* unit) = 0;
     virtual void onDeathCanceled(Unit* unit) = 0;
+    // Shakes the map (an air strike's bomb bursts with strength 1).
+    virtual void shake(float strength) {}
 
     // --- the course of the battle.
     virtual void startGame() = 0;

@@ -50,6 +50,7 @@ public:
         int effects = 0;
         int waveIcons = 0;
         int heroMenu = 0;
+        int shakes = 0;
         int finishGame = 0;
         int levelFinished = 0;
     };
@@ -94,6 +95,7 @@ public:
     void onCreateUnit(Unit* unit) override { ++_calls.createUnit; }
     void onDeathUnit(Unit* unit) override { ++_calls.deathUnit; }
     void onDeathCanceled(Unit* unit) override { ++_calls.deathCanceled; }
+    void shake(float strength) override { ++_calls.shakes; }
 
     void startGame() override { ++_calls.startGame; }
     void onFirstWave() override { ++_calls.firstWave; }

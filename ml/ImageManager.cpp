@@ -5,6 +5,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -108,6 +109,12 @@ IntrusivePtr<engine::Sprite> ImageManager::sprite(const std::string& name)
         result = engine::Sprite::createWithTexture(engine::placeholderTexture());
     }
     return result;
+}
+
+bool ImageManager::exists(const std::string& name)
+{
+    return !name.empty() &&
+           (shared().spriteFrame(name) != nullptr || engine::FileUtils::getInstance()->isFileExist(name));
 }
 
 engine::Texture2D* ImageManager::texture(const std::string& name)

@@ -33,6 +33,8 @@ public:
     // A new sprite of a registered frame, else of the image file; else (logged) of the placeholder
     // checkerboard, so that a damaged or missing image shows as a gap and the game goes on.
     static IntrusivePtr<engine::Sprite> sprite(const std::string& name);
+    // A registered frame or an image file of that name exists.
+    static bool exists(const std::string& name);
     // The engine's texture of an image file (not a frame name); null when it cannot be loaded.
     static engine::Texture2D* texture(const std::string& name);
 

@@ -254,8 +254,7 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         problem = "game_data is not JSON";
         return std::nullopt;
     }
-    // The packaged parser's full-precision path reads out of bounds on very long numbers; no board
-    // number has more than a few dozen digits.
+    // No board number has more than a few dozen digits; refusing longer ones bounds the parser's work.
     size_t digits = 0;
     for (char c : text)
     {
@@ -268,10 +267,10 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
     }
     std::string own(text);
     rapidjson::Document document;
-    // Full precision: the relayed text, checked again, reads the same numbers and is written the same.
-    // (Every string the checks admit is ASCII, so invalid UTF-8 never gets through either.)
-    constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag;
-    document.ParseInsitu<kFlags>(own.data());
+    // Not the parser's full-precision path: its big-number arithmetic asserts and reads out of bounds on
+    // some long mantissas with large exponents (found by fuzzing). Integers, all a board's checked values,
+    // are exact either way. (Every string the checks admit is ASCII, so invalid UTF-8 never gets through.)
+    document.ParseInsitu<rapidjson::kParseDefaultFlags>(own.data());
     if (document.HasParseError())
     {
         problem = "game_data is not JSON";

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness of a TD_FUZZ build for a bounded time each, on its seeds; a found input is kept in
 # $TD_FUZZ_OUT (default: a temporary folder) and makes the run fail. Usage: run.sh BUILD_DIR [SECONDS] [JOBS]
+# The mutations follow TD_FUZZ_SEED (default 1), so a run repeats what an earlier one on the same build tried;
+# TD_FUZZ_SEED=0 lets each run pick its own and explore further.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR [SECONDS] [JOBS]}
 seconds=${2:-30}
+seed=${TD_FUZZ_SEED:-1}
 jobs=${3:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 out=${TD_FUZZ_OUT:-$(mktemp -d)}
@@ -15,7 +18,7 @@ harnesses=$(ls "$here/corpus")
 run_one() {
   local name=$1 corpus=$out/$1/corpus
   mkdir -p "$corpus" "$out/$name/found"
-  if "$build/tests/fuzz/fuzz_$name" "$corpus" "$here/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+  if "$build/tests/fuzz/fuzz_$name" "$corpus" "$here/corpus/$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 \
       -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$out/$name/found/" -print_final_stats=1 \
       >"$out/$name/log" 2>&1; then
     echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name/log" | grep -o '[0-9]*$') runs, nothing found"
@@ -26,6 +29,6 @@ run_one() {
   fi
 }
 export -f run_one
-export build seconds out here
+export build seconds seed out here
 # A bounded number at a time: the machine may be shared.
 echo "$harnesses" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
