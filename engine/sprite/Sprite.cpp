@@ -82,8 +82,10 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+    // initWithTexture with the frame's texture and rectangle, but the quad computed once, for the frame.
+    if (!frame || !Node::init())
         return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setSpriteFrame(frame);
     return true;
 }
