@@ -1,6 +1,8 @@
 #include "ml/NodeExt.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/action/Action.h"
@@ -40,15 +42,23 @@ NodeExt* NodeExt::of(engine::Node* node)
 {
     if (!node)
         return nullptr;
-    // Node types known to have no extension: most nodes of a description are plain nodes and sprites,
-    // and a failed cross-cast walks the whole class hierarchy.
-    static thread_local std::vector<const std::type_info*> plain;
+    // The answer for each node type seen: the extension's place in an object of that type, or none. A
+    // cross-cast walks the whole class hierarchy, and every node of a description asks.
+    struct Known
+    {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static thread_local std::vector<Known> known;
     const std::type_info* type = &typeid(*node);
-    if (std::find(plain.begin(), plain.end(), type) != plain.end())
-        return nullptr;
+    for (const Known& entry : known)
+        if (entry.type == type)
+            return entry.offset == kNone
+                       ? nullptr
+                       : reinterpret_cast<NodeExt*>(reinterpret_cast<char*>(node) + entry.offset);
     auto* extension = dynamic_cast<NodeExt*>(node);
-    if (!extension)
-        plain.push_back(type);
+    known.push_back({type, extension ? reinterpret_cast<char*>(extension) - reinterpret_cast<char*>(node) : kNone});
     return extension;
 }
 
