@@ -16,6 +16,27 @@
 namespace
 {
 const char* const kKeySeparator = "::";
+uint64_t g_version = 1;
+}  // namespace
+
+ImageManager::ImageManager()
+{
+    changed();
+}
+
+ImageManager::~ImageManager()
+{
+    changed();
+}
+
+uint64_t ImageManager::version()
+{
+    return g_version;
+}
+
+void ImageManager::changed()
+{
+    ++g_version;
 }
 
 void ImageManager::load_plist(const std::string& sheet, const std::string& key)
@@ -37,6 +58,7 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
             continue;
         }
         _frames[prefix + name] = frame.get();
+        changed();
         if (!texture)
             texture = frame->getTexture();
     }
@@ -59,6 +81,7 @@ void ImageManager::unload_plist(const std::string& key)
         auto frame = _frames.find(name);
         textures.insert(frame->second->getTexture());
         _frames.erase(frame);
+        changed();
     }
     std::erase_if(_sheetTextures,
                   [&textures](const auto& record) { return textures.count(record.second) != 0; });

@@ -120,18 +120,27 @@ std::string fullPath(const std::string& relative)
 
 // --- our code ------------------------------------------------------------------------------------------
 
+// What the game does with a screen it leaves: its running actions stopped (the action manager holds
+// their nodes until then), the nodes released.
+void drop(IntrusivePtr<engine::Node>& node)
+{
+    node->cleanup();
+    node.reset();
+    engine::AutoreleasePool::shared().clear();
+}
+
 void loadLoop(benchmark::State& state, const std::string& path)
 {
-    if (!xmlLoader::load_node(path))
+    if (IntrusivePtr<engine::Node> first = xmlLoader::load_node(path))
+        drop(first);
+    else
         state.SkipWithError(("no node from " + path).c_str());
-    engine::AutoreleasePool::shared().clear();
     const size_t parses = xmlLoader::documentCacheParses();
     for (auto _ : state)
     {
         IntrusivePtr<engine::Node> node = xmlLoader::load_node(path);
         benchmark::DoNotOptimize(node.ptr());
-        node.reset();
-        engine::AutoreleasePool::shared().clear();
+        drop(node);
     }
     if (xmlLoader::documentCacheParses() != parses)
         state.SkipWithError("a file was parsed again");
@@ -167,8 +176,7 @@ void BM_LoadTitleFirstTime(benchmark::State& state)
         xmlLoader::clearDocumentCache();
         IntrusivePtr<engine::Node> node = xmlLoader::load_node("ini/maingame/title.xml");
         benchmark::DoNotOptimize(node.ptr());
-        node.reset();
-        engine::AutoreleasePool::shared().clear();
+        drop(node);
     }
 }
 
@@ -265,6 +273,7 @@ void BM_BuildTitleByHand(benchmark::State& state)
     {
         TitleByHand title = buildTitleByHand();
         benchmark::DoNotOptimize(title.root.ptr());
+        title.root->cleanup();
         title = TitleByHand();
         engine::AutoreleasePool::shared().clear();
     }
@@ -315,7 +324,7 @@ BENCHMARK(BM_LoadMainLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMainLayerFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseWide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildWideByHand)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildWideByHand)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildUnitByHand)->Unit(benchmark::kMicrosecond);
 

@@ -86,7 +86,10 @@ ElementRecipe::ElementRecipe(const pugi::xml_node& element, bool steeringOnly, i
             macroses = a;
         }
         if (!steeringOnly && !isLoadingAttribute(attribute))
+        {
             properties.emplace_back(attribute, a.value());
+            propertyNames.push_back(attribute);
+        }
     }
     if (macroses)
     {

@@ -50,8 +50,9 @@ struct ElementRecipe
     bool hasMacroList = false;
     RecipeText macroList;
     std::vector<std::pair<std::string, std::string>> macroPairs;
-    // Every attribute but "macroses" and "template", in order.
+    // Every attribute but "macroses" and "template", in order, and their names (in the document).
     std::vector<PropertyStep> properties;
+    std::vector<const char*> propertyNames;
     std::vector<Entry> entries;
     // The factory's maker of `type` when it names no macro, as of Factory::bookings() `makerBookings`.
     mutable IntrusivePtr<Factory::IObject> maker;

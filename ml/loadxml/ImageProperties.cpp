@@ -23,10 +23,24 @@ namespace
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
 
-// A registered sprite frame of that name, else the image file as texture.
-void setImage(engine::Sprite* sprite, const std::string& name)
+// The registered frame of that name, or null; found once per value while the frames stay the same.
+engine::SpriteFrame* frameOf(const Value& v)
 {
-    if (engine::SpriteFrame* frame = ImageManager::shared().spriteFrame(name))
+    PropertyMemo* memo = v.memo;
+    const uint64_t version = ImageManager::version();
+    if (memo && memo->version == version)
+        return static_cast<engine::SpriteFrame*>(const_cast<void*>(memo->found));
+    engine::SpriteFrame* frame = ImageManager::shared().spriteFrame(v.text);
+    if (memo)
+        *memo = PropertyMemo{ImageManager::version(), frame};
+    return frame;
+}
+
+// A registered sprite frame of that name, else the image file as texture.
+void setImage(engine::Sprite* sprite, const Value& v)
+{
+    const std::string& name = v.text;
+    if (engine::SpriteFrame* frame = frameOf(v))
         sprite->setSpriteFrame(frame);
     else
         sprite->setTexture(name);
@@ -76,7 +90,7 @@ Outcome setShader(engine::Node* node, const Value& v)
 Outcome setImageOf(engine::Node* node, const Value& v)
 {
     if (auto* sprite = knownCast<engine::Sprite>(node))
-        setImage(sprite, v.text);
+        setImage(sprite, v);
     else if (auto* progress = knownCast<engine::ProgressTimer>(node))
     {
         if (engine::Sprite* sprite = makeSprite(v.text, node))

@@ -42,6 +42,14 @@ struct PropertyOutcome
     bool isHandled() const { return kind == Kind::handled; }
 };
 
+// What a handler found for a value of a kept description, valid while the `version` of what it looked
+// in stays the same.
+struct PropertyMemo
+{
+    uint64_t version = 0;
+    const void* found = nullptr;
+};
+
 struct PropertyValue
 {
     // Macro-expanded.
@@ -51,6 +59,8 @@ struct PropertyValue
     // `text` as the handler's own conversion gave it when the description was read; null when the
     // value is converted at each use.
     const void* converted = nullptr;
+    // Where a handler keeps what it looked up for this value; null when the value is used once.
+    PropertyMemo* memo = nullptr;
 
     // The value converted by `convert` (a trivially copyable result).
     template <class R, class Convert>
@@ -160,10 +170,10 @@ uint64_t propertyTableVersion();
 // Applies a value of the attribute `name` (id `id`, handler `handler` or null): the node extension (or
 // null) first, then the handler, then the extension's setProperty by name with the value as written.
 // Reported when nobody takes it; true when handled.
-bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const std::string& name,
+bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const char* name,
                     PropertyHandler handler, const PropertyValue& value);
 // Logs a property that nobody took (unknown, or for another kind of node).
-void reportProperty(const engine::Node* node, int id, const std::string& name,
+void reportProperty(const engine::Node* node, int id, const char* name,
                     const PropertyOutcome& outcome);
 
 // Transform, order, visibility, colour, names and animations of any node.

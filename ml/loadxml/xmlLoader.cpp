@@ -279,8 +279,8 @@ void applyProperties(engine::Node* node, const ElementRecipe& recipe, NodeExt* e
 {
     if (extension)
         extension->beginProperties();
-    for (const PropertyStep& property : recipe.properties)
-        property.apply(node, extension);
+    for (size_t i = 0; i < recipe.properties.size(); ++i)
+        recipe.properties[i].apply(node, extension, recipe.propertyNames[i]);
     if (extension)
         extension->endProperties();
 }

@@ -141,12 +141,12 @@ PropertyOutcome dispatch(engine::Node* node, NodeExt* extension, int id, Propert
 
 }  // namespace
 
-void reportProperty(const engine::Node* node, int id, const std::string& name, const PropertyOutcome& outcome)
+void reportProperty(const engine::Node* node, int id, const char* name, const PropertyOutcome& outcome)
 {
     if (outcome.kind == PropertyOutcome::Kind::unknown)
         log_once("property with name[%d] not dispathed node by name[%s]", id, node->getName().c_str());
     else if (outcome.kind == PropertyOutcome::Kind::wrongKind)
-        log_once("xmlLoader: property [%s] is for a node of kind [%s]; node [%s] is not one", name.c_str(),
+        log_once("xmlLoader: property [%s] is for a node of kind [%s]; node [%s] is not one", name,
                  outcome.kinds, node->getName().c_str());
 }
 
@@ -168,7 +168,7 @@ uint64_t propertyTableVersion()
     return tableVersion();
 }
 
-bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const std::string& name,
+bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const char* name,
                     PropertyHandler handler, const PropertyValue& value)
 {
     PropertyOutcome outcome = dispatch(node, extension, id, handler, value);
@@ -209,7 +209,7 @@ bool setProperty(engine::Node* node, int id, const std::string& value)
     PropertyOutcome outcome =
         dispatch(node, NodeExt::of(node), id, handlerOf(id), PropertyValue{text.expanded(buffer), value});
     if (!outcome.isHandled())
-        reportProperty(node, id, propertyTypeToStr(id), outcome);
+        reportProperty(node, id, propertyTypeToStr(id).c_str(), outcome);
     return outcome.isHandled();
 }
 

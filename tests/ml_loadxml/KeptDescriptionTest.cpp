@@ -1,12 +1,13 @@
 // A description is read once and kept, yet each build makes what the description means at that moment:
 // macros, language, search paths, files rewritten through FileUtils, random ranges, positions measured
-// from the screen's edges, property names and types booked later.
+// from the screen's edges, property names and types booked later, sheets loaded and unloaded.
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprite/Sprite.h"
+#include "ml/ImageManager.h"
 #include "ml/Language.h"
 #include "ml/ObjectFactory.h"
 #include "ml/Text.h"
@@ -188,6 +189,39 @@ TEST_F(KeptDescription, TypesAreTheFactorysOfTheBuild)
     auto node = xmlLoader::load_node("later.xml");
     ASSERT_TRUE(node);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(node.ptr()), nullptr);
+}
+
+// A sheet of one frame "f.png" of the given size.
+std::string sheetOf(int w, int h)
+{
+    const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+           "<key>f.png</key><dict><key>frame</key><string>{{0,0}," + size + "}</string><key>offset</key>"
+           "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>" + size +
+           "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
+}
+
+TEST_F(KeptDescription, ImagesAreTheFramesOfTheBuild)
+{
+    writePng("sheet.png", 16, 8);
+    write("wide.plist", sheetOf(6, 4));
+    write("small.plist", sheetOf(2, 2));
+    write("image.xml", R"(<s type="sprite" image="ui::f.png"/>)");
+    auto widthNow = [] { return xmlLoader::load_node<engine::Sprite>("image.xml")->getContentSize().width; };
+    ImageManager::shared().load_plist("wide.plist", "ui");
+    EXPECT_EQ(widthNow(), 6);
+    ImageManager::shared().unload_plist("ui");
+    ImageManager::shared().load_plist("small.plist", "ui");
+    EXPECT_EQ(widthNow(), 2);
+    // A new manager knows no frame until it loads one.
+    Singlton<ImageManager>::reset();
+    {
+        LogCapture log;
+        EXPECT_EQ(widthNow(), 0);
+    }
+    ImageManager::shared().load_plist("wide.plist", "ui");
+    EXPECT_EQ(widthNow(), 6);
 }
 
 }  // namespace
