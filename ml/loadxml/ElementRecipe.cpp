@@ -58,7 +58,7 @@ bool haveDistinctNames(const std::vector<ElementRecipe>& nodes)
 {
     std::unordered_set<std::string> seen;
     for (const ElementRecipe& node : nodes)
-        if (node.name.empty() || node.name.macros || !node.path.empty() || !seen.insert(node.name.raw).second)
+        if (node.name.empty() || node.name.macros || !node.path().empty() || !seen.insert(node.name.raw).second)
             return false;
     return true;
 }
@@ -77,9 +77,9 @@ ElementRecipe::ElementRecipe(const pugi::xml_node& element, bool steeringOnly, i
         else if (std::strcmp(attribute, "name") == 0)
             take(name, seen[1], a);
         else if (std::strcmp(attribute, "path") == 0)
-            take(path, seen[2], a);
+            take(rareOnes().path, seen[2], a);
         else if (std::strcmp(attribute, "template") == 0)
-            take(templateFile, seen[3], a);
+            take(rareOnes().templateFile, seen[3], a);
         else if (!seen[4] && std::strcmp(attribute, "macroses") == 0)
         {
             seen[4] = true;
@@ -93,11 +93,12 @@ ElementRecipe::ElementRecipe(const pugi::xml_node& element, bool steeringOnly, i
     }
     if (macroses)
     {
-        hasMacroList = true;
-        macroList = RecipeText(macroses.value());
-        if (!macroList.macros)
-            for (const auto& pair : ParamCollection(macroList.raw))
-                macroPairs.push_back(pair);
+        Rare& list = rareOnes();
+        list.hasMacroList = true;
+        list.macroList = RecipeText(macroses.value());
+        if (!list.macroList.macros)
+            for (const auto& pair : ParamCollection(list.macroList.raw))
+                list.macroPairs.push_back(pair);
     }
     if (steeringOnly)
         return;
@@ -140,17 +141,24 @@ ElementRecipe::Entry ElementRecipe::listEntry(Kind kind, const pugi::xml_node& e
     return read;
 }
 
-void ElementRecipe::defineMacros() const
+const RecipeText ElementRecipe::kNoText;
+
+ElementRecipe::Rare& ElementRecipe::rareOnes()
 {
-    if (!hasMacroList)
-        return;
-    if (!macroList.macros)
+    if (!rare)
+        rare = std::make_unique<Rare>();
+    return *rare;
+}
+
+void ElementRecipe::defineMacroList() const
+{
+    if (!rare->macroList.macros)
     {
-        for (const auto& [key, value] : macroPairs)
+        for (const auto& [key, value] : rare->macroPairs)
             macros::set(key, value);
         return;
     }
-    for (const auto& [key, value] : ParamCollection(macroList.raw))
+    for (const auto& [key, value] : ParamCollection(rare->macroList.raw))
         macros::set(key, value);
 }
 

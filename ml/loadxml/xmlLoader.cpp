@@ -297,8 +297,8 @@ void applyElement(engine::Node* node, const ElementRecipe& recipe, int depth, Do
         return;
     if (!done.macros)
         recipe.defineMacros();
-    if (!done.templateFile && !recipe.templateFile.empty())
-        load(node, recipe.templateFile.raw, depth);
+    if (!done.templateFile && !recipe.templateFile().empty())
+        load(node, recipe.templateFile().raw, depth);
 
     auto* extension = NodeExt::of(node);
     if (extension)
@@ -318,8 +318,8 @@ IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const ElementRecipe
     std::string buffers[4];
     const std::string& type = recipe.type.expanded(buffers[0]);
     const std::string& name = recipe.name.expanded(buffers[1]);
-    const std::string& path = recipe.path.expanded(buffers[2]);
-    const std::string& templatePath = recipe.templateFile.expanded(buffers[3]);
+    const std::string& path = recipe.path().expanded(buffers[2]);
+    const std::string& templatePath = recipe.templateFile().expanded(buffers[3]);
     recipe.defineMacros();
     done.macros = true;
 
@@ -355,7 +355,7 @@ IntrusivePtr<engine::Node> loadNode(const ElementRecipe& recipe, const std::stri
 {
     const std::string& nodeType = type.empty() ? recipe.type.raw : type;
     std::string buffer;
-    const std::string& templatePath = recipe.templateFile.expanded(buffer);
+    const std::string& templatePath = recipe.templateFile().expanded(buffer);
     IntrusivePtr<engine::Node> node;
     if (!templatePath.empty())
     {
