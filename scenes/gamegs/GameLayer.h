@@ -51,6 +51,7 @@ public:
     int getTowerPlaceIndex(const engine::Point& point) override;
     BoardTowerPlace* getSelectedTowerPlaces() override { return _selectedPlace.ptr(); }
     BoardTowerPlace* getTowerPlaceInLocation(const engine::Point& point) override;
+    std::vector<BoardTowerPlace*> listTowerPlaces() override;
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
     void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override;
@@ -122,7 +123,7 @@ public:
     // Speed: the time scale becomes "speedRate" (on) or 1.
     void setFastMode(bool on);
     bool isFastMode() const { return _fastMode; }
-    void shake(float strength);
+    void shake(float strength) override;
     // The opening camera: from the part of the map where the point lies across to the far side, then
     // the interface takes over.
     void flyCameraAboveMap(const engine::Point& point);
