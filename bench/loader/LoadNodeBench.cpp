@@ -2,6 +2,9 @@
 // unit built from a description read before against the same nodes made in plain code. The game's
 // resources with its launch configuration; the generated files in a scratch folder.
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -88,6 +91,13 @@ const char* const kUnit =
 
 void setUp()
 {
+#if defined(__GLIBC__)
+    // The allocator keeps what it is given back: otherwise whether a large buffer (a 4,000-node file's
+    // text, a root's list of children) is mapped and unmapped at each iteration, faulting its pages in
+    // again, depends on what the process freed before, and one side of a comparison pays for it.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
     engine::setLogSink([](const std::string&) {});
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(std::string(TD_RESOURCES) + "/");
