@@ -195,8 +195,9 @@ TEST_P(ResurrectionTest, GoldBuysBackOnlyADeadHeroAndOnlyWhenItCoversThePrice)
     const float timer = hero->getStateTimer();
     EXPECT_EQ(button->resurrect(true), c.rises);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyGold), c.rises ? c.gold - price : c.gold);
-    if (c.dead)
+    if (c.dead) {
         EXPECT_EQ(hero->getStateTimer() == 0, c.rises || timer == 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heroes, ResurrectionTest,
