@@ -289,7 +289,7 @@ TEST_F(BattleTouchesTest, ASkillButtonArmsItsSkillAndASecondPressDisarmsIt)
     EXPECT_FALSE(interface().isSkillAiming());
 }
 
-// Fires a global skill on the road and finds its units on the board.
+// Fires a global skill on the road and finds what it launched on the board.
 class GlobalSkillTest : public BattleTouchesTest, public testing::WithParamInterface<GameInterface::SkillKind>
 {
 };
@@ -303,10 +303,14 @@ TEST_P(GlobalSkillTest, AnAimedSkillOnTheRoadPutsItsUnitsOnTheBoard)
     MenuItemCooldown* button = interface().getSkillButton(kind);
     waitUntilEnabled(button);
     press(kind == GameInterface::skill_desant ? "menu/desant" : "menu/bomb");
-    const size_t units = board().getUnits().size();
+    // An air strike is not a unit (nothing targets it): the board keeps it apart.
+    auto launched = [this, kind] {
+        return kind == GameInterface::skill_desant ? board().getUnits().size() : board().getAirStrikes().size();
+    };
+    const size_t before = launched();
     tapMap(onRoute(0, 0.4f));
     step(2);
-    EXPECT_GT(board().getUnits().size(), units);
+    EXPECT_GT(launched(), before);
     EXPECT_TRUE(button->isRunning());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
