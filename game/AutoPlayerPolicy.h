@@ -34,7 +34,7 @@ public:
         // Upgrades beyond the towers' laboratory levels.
         bool ignoreLabLimit = false;
         // Only this tower kind is built (empty: any available kind).
-        std::string onlyTower;
+        std::string onlyTower = {};
         // After this many seconds of battle nothing more is built or raised (negative: never stops).
         float buildUntil = -1;
     };

@@ -273,7 +273,7 @@ void DesktopBackend::enterForeground()
 
 void DesktopBackend::render(Scene* scene, bool displayStats)
 {
-    if (!_window)
+    if (!_window || (_keepHidden && !_drawsHiddenFrames))
         return;
     uint64_t now = SDL_GetPerformanceCounter();
     if (_lastFrameTicks)

@@ -44,6 +44,9 @@ public:
     // Draws the running scene again into an off-screen buffer and writes it as PNG.
     bool saveScreenshot(const std::string& pngPath) override;
 
+    // Whether render() draws into a window kept hidden (on by default). Tests that step many frames and
+    // look at a few turn it off: captureFrame and saveScreenshot draw their own frame anyway.
+    void setDrawsHiddenFrames(bool on) { _drawsHiddenFrames = on; }
     // Draws the scene as one frame off screen and reads it back (empty without a window).
     FrameImage captureFrame(Scene* scene, bool displayStats = false);
     // Counts of the last frame drawn (shown or captured).
@@ -76,6 +79,7 @@ private:
     void* _context = nullptr;
     bool _videoStarted = false;
     bool _keepHidden = false;
+    bool _drawsHiddenFrames = true;
     bool _quit = false;
     bool _inBackground = false;
     bool _lastDisplayStats = false;

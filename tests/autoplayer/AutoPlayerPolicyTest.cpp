@@ -74,8 +74,10 @@ TEST_F(AutoPlayerPolicyTest, PlaysTheFirstLevelToItsEndRaisingEveryTowerOnceBefo
         const std::vector<unsigned> levels = towerLevels();
         // No tower here reaches its top level, so the rounds are never cut short.
         if (!levels.empty())
+        {
             ASSERT_LE(*std::max_element(levels.begin(), levels.end()),
                       *std::min_element(levels.begin(), levels.end()) + 1);
+        }
     });
     ASSERT_TRUE(board().isFinished());
     EXPECT_TRUE(layer().getFinishParams().has_value());

@@ -135,7 +135,8 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheLevelList)
     EXPECT_EQ(money(), beforeSale + static_cast<int>(mlTowersInfo::shared().getSellCost("machinegun", 1)));
 
     ASSERT_TRUE(playUntil([] { return false; }));
-    const FinishLevelParams& end = board().getFinishParams();
+    // A copy: the board is gone once the list is back.
+    const FinishLevelParams end = board().getFinishParams();
     ASSERT_GT(end.lives, 0) << "the level is won";
     ASSERT_TRUE(stepUntil([this] { return result() != nullptr; }, 30));
     step(kSettle);

@@ -70,6 +70,16 @@ TEST_F(FrameOutputTest, StatisticsOverlayDrawsInTheBottomLeftCorner)
     EXPECT_EQ(backend().getFrameStats().drawCalls, 1);
 }
 
+TEST_F(FrameOutputTest, AHiddenWindowThatDrawsNoSteppedFramesStillCapturesThem)
+{
+    backend().setDrawsHiddenFrames(false);
+    step(3);
+    EXPECT_EQ(backend().getFrameStats().drawCalls, 0) << "nothing drawn while stepping";
+    const engine::FrameImage image = backend().captureFrame(scene);
+    EXPECT_TRUE(colorNear(image.pixel(10, 10), Color4B(255, 0, 0, 255)));
+    EXPECT_EQ(backend().getFrameStats().drawCalls, 1);
+}
+
 TEST(StatsOverlay, GlyphCellsAndUnknownCharacters)
 {
     // '1' has eight filled cells, '7' seven; an unknown character only advances.

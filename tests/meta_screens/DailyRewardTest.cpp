@@ -2,6 +2,7 @@
 // same day, the row of days, a missed day and a year later.
 #include <gtest/gtest.h>
 
+#include "ml/IntrusivePtr.h"
 #include "ml/NodeHelpers.h"
 #include "scenes/rewards/DailyRewardInstant.h"
 #include "support/ScoreCounter.h"
@@ -29,8 +30,9 @@ protected:
     // Opens the window and takes what it gives with its button; the window's gift.
     DailyReward::Gift take()
     {
-        auto* daily = openScreenAs<DailyRewardInstant>("daily_reward");
-        EXPECT_NE(daily, nullptr);
+        // Held: the closed window is released, and is still asked whether it left.
+        IntrusivePtr<DailyRewardInstant> daily = openScreenAs<DailyRewardInstant>("daily_reward");
+        EXPECT_NE(daily.ptr(), nullptr);
         if (!daily)
             return {};
         const DailyReward::Gift gift = daily->getGift();

@@ -6,6 +6,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "ml/IntrusivePtr.h"
 #include "ml/NodeHelpers.h"
 #include "ml/SmartScene.h"
 #include "scenes/lab/Laboratory.h"
@@ -257,12 +258,13 @@ TEST_F(GameTutorialsTest, ShortOfGoldTheLaboratoryGivesWayToTheTutorialThatSaysW
     for (const char* done : {"lab_intro", "lab_upgrade", "lab_confirm"})
         UserData::shared().write(TutorialManager::counterKey(done), 3);
     setGold(0);
-    auto* lab = openScreenAs<Laboratory>("laboratory");
-    ASSERT_NE(lab, nullptr);
+    // Held: the closed laboratory is released, and is still asked whether it left.
+    IntrusivePtr<Laboratory> lab = openScreenAs<Laboratory>("laboratory");
+    ASSERT_NE(lab.ptr(), nullptr);
     const std::string card = "window/container/machinegun/conteiner/";
-    tapNode(lab, card + "main/menu/buy");
+    tapNode(lab.ptr(), card + "main/menu/buy");
     step(kSettle);
-    tapNode(lab, card + "menu_confirm/confirm");
+    tapNode(lab.ptr(), card + "menu_confirm/confirm");
     step(kSettle);
     ASSERT_EQ(open(), "lab_nogold");
     EXPECT_TRUE(lab->isClosing());

@@ -161,13 +161,13 @@ TEST_F(DuelAttackTest, AHeaderFloodFromOneAddressIsRefused)
     Crowd huge = crowd(1, 1, 98);
     huge[0]->send(request + "X-Big: " + std::string(64 * 1024, 'x') + "\r\n");
     EXPECT_TRUE(normalClientAnswered());
-    auto fields = [](int step) -> std::string
-    {
-        if (step < 200)
-            return "X-" + std::to_string(step) + ": a\r\nX-b: " + std::to_string(step) + "\r\n";
-        return step == 200 ? "\r\n" : "";
-    };
-    EXPECT_TRUE(trickle(flood, fields, 1));
+    // All at once: the parser counts the fields when the header is complete, and a header sent field by
+    // field could outlast the header time on a busy machine and be cut off as slow instead.
+    std::string fields;
+    for (int i = 0; i < 200; ++i)
+        fields += "X-" + std::to_string(i) + ": a\r\nX-b: " + std::to_string(i) + "\r\n";
+    fields += "\r\n";
+    EXPECT_TRUE(trickle(flood, [&fields](int step) { return step == 0 ? fields : std::string(); }, 1));
     EXPECT_TRUE(trickle(more, [](int) { return ""; }, 10));
     EXPECT_TRUE(trickle(huge, [](int) { return ""; }, 10));
     EXPECT_EQ(countRefused(flood, 431, "too_many_headers"), flood.size());

@@ -34,7 +34,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Runs n frames of dt seconds each through the director's main loop.
-    void step(int frames = 1, float dt = 1.f / 60.f);
+    virtual void step(int frames = 1, float dt = 1.f / 60.f);
 };
 
 // Path of a file under the repository's resources/.

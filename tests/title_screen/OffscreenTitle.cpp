@@ -35,6 +35,20 @@ bool OffscreenTitle::openWindow(const engine::Size& size)
     return true;
 }
 
+void OffscreenTitle::step(int frames, float dt)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        // Drawing in software is most of a test's time, and only the frames captured are looked at: a
+        // long step draws only its last frames, enough for what builds up frame by frame (a blur).
+        if (desktop)
+            desktop->setDrawsHiddenFrames(frames - i <= kDrawnFramesPerStep);
+        TitleLaunch::step(1, dt);
+    }
+    if (desktop)
+        desktop->setDrawsHiddenFrames(true);
+}
+
 engine::FrameImage OffscreenTitle::capture(const std::string& name)
 {
     engine::FrameImage image = desktop->captureFrame(&scene());

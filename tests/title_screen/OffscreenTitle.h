@@ -19,6 +19,7 @@ class OffscreenTitle : public TitleLaunch
 {
 protected:
     void TearDown() override;
+    void step(int frames = 1, float dt = 1.f / 60.f) override;
 
     // Opens the window at `size` and launches the game in it; false (the test is to be skipped) when
     // there is no off-screen display.
@@ -30,6 +31,8 @@ protected:
     static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point);
     static int brightness(const engine::Color4B& c) { return (c.r + c.g + c.b) / 3; }
 
+    // More than a blur behind a window takes to build up (ten passes and the overlay).
+    static constexpr int kDrawnFramesPerStep = 15;
     engine::DesktopBackend* desktop = nullptr;
 };
 
