@@ -10,7 +10,7 @@
 #include "ml/ScrollMenu.h"
 #include "scenes/gamegs/BattleTutorial.h"
 #include "scenes/gamegs/LoadLevelScene.h"
-#include "scenes/title/LevelsLayer.h"
+#include "scenes/map/MapLayer.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
@@ -57,16 +57,14 @@ bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend>
     UserData::shared().level_setCountPassed(levelIndex);
     ScoreCounter::shared().setMoney(kMoneyFuel, 10, true);
     tapNode(&title(), "block/menu/play");
-    step(kSettle);
-    auto* levels = topWindowAs<LevelsLayer>();
-    if (!levels || !levels->getList())
+    if (!waitForMap())
         return false;
-    ScrollMenu* list = levels->getList();
-    auto* row = list->getItemByName("level_" + std::to_string(levelIndex + 1));
-    if (!row)
+    MapLayer* map = MapLayer::getMap();
+    if (!map || !map->getFlag(levelIndex))
         return false;
-    // The row may lie below the clipping: choose it as a tap would.
-    levels->choose(levelIndex);
+    // The flag may lie beyond the screen: choose it and play as the taps would.
+    map->cb_showChoose(levelIndex);
+    map->cb_game(GameMode::normal);
     if (!stepUntil([this] { return battleScene() != nullptr; }))
         return false;
     return stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; });
