@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
+#include "game/EarlyCall.h"
 #include "game/GameMode.h"
 #include "game/WaveInfo.h"
 #include "game/unit/Bullet.h"
@@ -36,7 +37,6 @@ namespace
 {
 const char* const kDescription = "gamelayer.xml";
 const char* const kDirectory = "ini/gamescene";
-const char* const kGameParams = "ini/gameparams.xml";
 const char* const kUserGifts = "ini/usersgift.xml";
 const char* const kScoreFly = "ini/gamescene/scorefly.xml";
 const char* const kWaveAlert = "ini/new_wave_alert.xml";
@@ -173,11 +173,7 @@ void GameLayer::loadParameters(const pugi::xml_node& map)
         params = map;
     if (_interface && !isScrollOnly())
         _interface->setWaveCooldown(params.attribute("wave_cooldown").as_float(kWaveCooldownDefault));
-    pugi::xml_document doc;
-    if (xmlLoader::loadDocument(doc, kGameParams))
-        for (pugi::xml_node param : xmlLoader::rootElement(doc).children())
-            if (std::string(param.attribute("name").as_string("")) == "max_score_for_start_wave")
-                _earlyCallMoney = static_cast<unsigned>(std::max(0, param.attribute("value").as_int(0)));
+    _earlyCallMoney = static_cast<unsigned>(earlyCallMoneyMax());
 }
 
 engine::Size GameLayer::getMapSize() const
@@ -257,6 +253,14 @@ int GameLayer::getTowerPlaceIndex(const engine::Point& point)
         if (_places[i].ptr() == place)
             return static_cast<int>(i);
     return -1;
+}
+
+std::vector<BoardTowerPlace*> GameLayer::listTowerPlaces()
+{
+    std::vector<BoardTowerPlace*> places;
+    for (const IntrusivePtr<TowerPlace>& place : _places)
+        places.push_back(place.ptr());
+    return places;
 }
 
 BoardTowerPlace* GameLayer::getTowerPlaceInLocation(const engine::Point& point)
@@ -582,15 +586,11 @@ void GameLayer::createHeroMenu()
 
 void GameLayer::startWave(WaveIcon* icon, float elapsed, float duration)
 {
-    if (duration > 0.001f)
+    const int bonus = earlyCallBonus(static_cast<int>(_earlyCallMoney), elapsed, duration);
+    if (bonus > 0 && icon)
     {
-        const float r = std::clamp(elapsed / duration, 0.f, 1.f);
-        const int bonus = static_cast<int>(static_cast<float>(_earlyCallMoney) * (1 - r));
-        if (bonus > 0 && icon)
-        {
-            ScoreCounter::shared().addMoney(kMoneyGear, bonus, false);
-            createAddMoneyNodeForWave(bonus, icon->getPosition());
-        }
+        ScoreCounter::shared().addMoney(kMoneyGear, bonus, false);
+        createAddMoneyNodeForWave(bonus, icon->getPosition());
     }
     _board->resumeWaves();
     if (_interface && !isScrollOnly())

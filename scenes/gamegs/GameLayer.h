@@ -51,6 +51,7 @@ public:
     int getTowerPlaceIndex(const engine::Point& point) override;
     BoardTowerPlace* getSelectedTowerPlaces() override { return _selectedPlace.ptr(); }
     BoardTowerPlace* getTowerPlaceInLocation(const engine::Point& point) override;
+    std::vector<BoardTowerPlace*> listTowerPlaces() override;
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
     void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override;
