@@ -1,20 +1,19 @@
 #pragma once
 // A developer tool that plays campaign levels by itself, started from the world map's development keys:
-// it chooses the level on the map, waits for the battle, calls the waves early, builds towers on free
-// places with the battle money and raises them level by level, and after the battle goes back to the
-// map for the next level (the same one again after a defeat). At most one is current.
-#include <string>
-#include <vector>
+// it chooses the level on the map, waits for the battle, plays it with the automatic player's battle
+// policy (AutoPlayerPolicy), and after the battle goes back to the map for the next level (the same one
+// again after a defeat). At most one is current.
+#include <cstdint>
+#include <memory>
 
-#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/scheduler/SchedulerTarget.h"
 #include "game/GameMode.h"
 #include "ml/IntrusivePtr.h"
 
+class AutoPlayerPolicy;
 class GameLayer;
 class MapLayer;
-class Unit;
 
 class AutoPlayer : public engine::Ref, public engine::SchedulerTarget
 {
@@ -25,7 +24,7 @@ public:
     bool init(bool startAtMapLevel, bool once, float rate, bool immortal);
 
     static AutoPlayer* getInstance();
-    // The seed of the choices of towers and places; by default the current time.
+    // The seed of the battle policy's choices; by default the current time.
     static void setNextSeed(int64_t seed);
 
     void setRate(float rate) { _rate = rate; }
@@ -48,24 +47,16 @@ private:
     using Stage = void (AutoPlayer::*)();
     void goTo(Stage stage, float interval);
     void applyRate(float rate);
-    void beforeFirstWave(GameLayer& game);
-    void callWave(GameLayer& game);
-    void build(GameLayer& game, int money);
-    void upgrade(GameLayer& game, int money);
-    std::string chooseTower(const GameLayer& game);
-    int random(int count);
 
     int _levelIndex = 0;
-    std::string _nextTower;
-    std::string _lastTower;
-    std::string _secondLastTower;
-    std::vector<IntrusivePtr<Unit>> _built;
-    std::vector<IntrusivePtr<Unit>> _upgraded;
+    // The policy of the battle being played, made for its board.
+    std::unique_ptr<AutoPlayerPolicy> _policy;
+    const void* _policyBoard = nullptr;
     bool _once = false;
     bool _immortal = false;
     float _rate = 1.f;
     GameMode _mode = GameMode::normal;
-    engine::Random48 _random;
+    int64_t _seed = 0;
 };
 
 // The running scene's map and battle layer, or null.

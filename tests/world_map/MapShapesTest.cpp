@@ -142,7 +142,7 @@ TEST_P(MapShapesTest, TheSurvivalScreenShowsItsThreeArenas)
     {
         expectOnScreen(getNodeByPath(survival, std::string(panel) + "/card"), panel);
         const engine::Color4B play =
-            at(frame, pointOf(getNodeByPath(survival, std::string(panel) + "/menu/play"), 0.1f, 0.5f));
+            at(frame, pointOf(getNodeByPath(survival, std::string(panel) + "/menu/play"), 0.3f, 0.75f));
         EXPECT_GT(play.g, play.b + 50) << panel;
     }
 }
