@@ -30,6 +30,7 @@
 #include "ml/loadxml/xmlLoader.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/map/AutoPlayer.h"
+#include "scenes/map/HeroesSquadNode.h"
 #include "scenes/map/LaunchLevelLayer.h"
 #include "scenes/map/LaunchLevelLayer2.h"
 #include "scenes/map/MapPath.h"
@@ -189,8 +190,21 @@ void MapLayer::prepairNodeByConfiguration(NodeExt* extension)
 
 void MapLayer::removeUnUsedButtons()
 {
-    if (engine::Node* heroes = getNodeByPath(this, "menu/heroes"))
-        heroes->setVisible(Config::shared().get<bool>("useHero"));
+    engine::Node* heroes = getNodeByPath(this, "menu/heroes");
+    if (!heroes)
+        return;
+    heroes->setVisible(Config::shared().get<bool>("useHero"));
+    if (!heroes->isVisible())
+        return;
+    // The squad above the hero room's button, at the map's own scale (the button is shrunk).
+    if (IntrusivePtr<HeroesSquadNode> squad = HeroesSquadNode::create())
+    {
+        const engine::Size size = heroes->getContentSize();
+        const float scale = heroes->getScale() > 0 ? 1.f / heroes->getScale() : 1.f;
+        squad->setScale(scale);
+        squad->setPosition(engine::Vec2(size.width / 2 - HeroesSquadNode::kStep * scale / 2, size.height + 30.f * scale));
+        heroes->addChild(squad.ptr());
+    }
 }
 
 // --- flags, path and fog ----------------------------------------------------------------------------

@@ -303,10 +303,12 @@ TEST_P(GlobalSkillTest, AnAimedSkillOnTheRoadPutsItsUnitsOnTheBoard)
     MenuItemCooldown* button = interface().getSkillButton(kind);
     waitUntilEnabled(button);
     press(kind == GameInterface::skill_desant ? "menu/desant" : "menu/bomb");
-    const size_t units = board().getUnits().size();
+    // Paratroopers are units; an air strike's bombs fall on the board's own steps.
+    auto made = [this] { return board().getUnits().size() + board().getAirStrikes().size(); };
+    const size_t before = made();
     tapMap(onRoute(0, 0.4f));
     step(2);
-    EXPECT_GT(board().getUnits().size(), units);
+    EXPECT_GT(made(), before);
     EXPECT_TRUE(button->isRunning());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);

@@ -12,6 +12,7 @@
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/map/AutoPlayer.h"
+#include "scenes/map/HeroesSquadNode.h"
 #include "scenes/map/LaunchLevelLayer.h"
 #include "scenes/map/RateMeLayer.h"
 #include "scenes/map/SurvivalLayer.h"
@@ -65,6 +66,11 @@ TEST_F(MapTest, TheFirstVisitShowsTheFirstFlagToPlayTheFogBeyondAndTheMapsButton
     for (const char* button : {"back", "laboratory", "heroes", "itemshop", "daily_reward", "roulete", "slotmachine",
                                "survival"})
         EXPECT_NE(getNodeByPath(m, std::string("menu/") + button), nullptr) << button;
+    // The squad's portraits above the hero room's button.
+    auto* squad = getNodeByPath<HeroesSquadNode>(m, "menu/heroes/squad");
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(squad->getPortraitsCount(), UserData::shared().hero_getSelected().size());
+    EXPECT_GT(squad->getPortraitsCount(), 0u);
     // The map fills the screen's height.
     const engine::Rect box = boxOf(m->getMapNode());
     EXPECT_NEAR(box.size.height, engine::Director::getInstance()->getWinSize().height, 0.5f);
