@@ -14,6 +14,7 @@
 #include "scenes/map/AutoPlayer.h"
 #include "scenes/map/HeroesSquadNode.h"
 #include "scenes/map/LaunchLevelLayer.h"
+#include "scenes/map/LaunchLevelLayer2.h"
 #include "scenes/map/RateMeLayer.h"
 #include "scenes/map/SurvivalLayer.h"
 #include "support/ScoreCounter.h"
@@ -287,6 +288,58 @@ TEST_F(MapTest, RatingPaysItsRewardOnceHoweverOftenItIsTapped)
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyGold), RateMeLayer::kAward);
     EXPECT_TRUE(UserData::shared().get("award_for_rate", false));
     EXPECT_FALSE(RateMeLayer::create()) << "not offered again";
+}
+
+TEST_F(MapTest, TheSecondLaunchWindowSwitchesToHardOnlyAfterAWin)
+{
+    Config::shared().set("launchversion", "2");
+    tapFlag(0);
+    auto* launch = top<LaunchLevelLayer2>();
+    ASSERT_NE(launch, nullptr);
+    auto shows = [&](GameMode mode)
+    {
+        EXPECT_EQ(launch->getMode(), mode);
+        EXPECT_EQ(getNodeByPath(launch, "window/normal")->isVisible(), mode == GameMode::normal);
+        EXPECT_EQ(getNodeByPath(launch, "window/hard")->isVisible(), mode == GameMode::hard);
+    };
+    shows(GameMode::normal);
+    tapNode(launch, "window/menu/mode_hard");
+    step();
+    shows(GameMode::normal);
+    pressBack();
+    step(kSettle);
+
+    UserData::shared().level_setCountPassed(1);
+    map()->activateLocations();
+    tapFlag(0);
+    launch = top<LaunchLevelLayer2>();
+    ASSERT_NE(launch, nullptr);
+    tapNode(launch, "window/menu/mode_hard");
+    step();
+    shows(GameMode::hard);
+    ScoreCounter::shared().setMoney(kMoneyFuel, 5, true);
+    tapNode(launch, "window/hard/menu/play");
+    step();
+    ASSERT_NE(LoadLevelScene::getInstance(), nullptr);
+    EXPECT_EQ(LoadLevelScene::getInstance()->getMode(), GameMode::hard);
+}
+
+TEST_F(MapTest, TheArenaFlagAfterTwoWinsStartsASurvivalRunOnItsLevelsMap)
+{
+    UserData::shared().level_setCountPassed(2);
+    MapLayer* m = map();
+    m->activateLocations();
+    const int arena = m->getLocationsCount();
+    tapFlag(arena);
+    auto* launch = top<LaunchLevelLayer2>();
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(launch->getMode(), GameMode::survival);
+    ScoreCounter::shared().setMoney(kMoneyFuel, 5, true);
+    tapNode(launch, "window/menu/play");
+    step();
+    ASSERT_NE(LoadLevelScene::getInstance(), nullptr);
+    EXPECT_EQ(LoadLevelScene::getInstance()->getMode(), GameMode::survival);
+    EXPECT_EQ(LoadLevelScene::getInstance()->getLevelIndex(), m->getLocation(arena).level);
 }
 
 TEST_F(MapTest, TheBackKeyReturnsToTheTitle)
