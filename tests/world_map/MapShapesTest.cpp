@@ -51,10 +51,12 @@ protected:
             record.write("levelstars_" + std::to_string(i), stars);
         }
         record.level_setCountPassed(passed);
+        // The path to this progress was drawn on an earlier visit: it stands at once, the flags grow in
+        // within a second.
+        record.write("map_level_" + std::to_string(passed) + "_pathshowed", 1);
         ScoreCounter::shared().setMoney(kMoneyFuel, 7, true);
         MapLayer* map = dynamic_cast<MapLayer*>(openMap());
-        // Flags, stars and path have grown in.
-        step(60 * 5);
+        step(60);
         return map;
     }
 
