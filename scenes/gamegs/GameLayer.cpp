@@ -29,6 +29,11 @@
 #include "scenes/gamegs/GameInterface.h"
 #include "scenes/gamegs/GameScene.h"
 #include "scenes/gamegs/LoadLevelScene.h"
+#include "scenes/gamegs/MenuCreateTower.h"
+#include "scenes/gamegs/MenuDig.h"
+#include "scenes/gamegs/MenuTower.h"
+#include "scenes/gamegs/RangeCircle.h"
+#include "scenes/gamegs/UnitInfo.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -59,6 +64,7 @@ GameLayer::GameLayer() = default;
 
 GameLayer::~GameLayer()
 {
+    hideRadius(_objects.ptr());
     if (_board)
     {
         _board->clear();
@@ -184,6 +190,8 @@ engine::Size GameLayer::getMapSize() const
 void GameLayer::excludeTower(const std::string& name)
 {
     _excludedTowers.push_back(name);
+    if (auto* build = dynamic_cast<MenuCreateTower*>(getMenuCreateTower()))
+        build->addExludedTower(name);
 }
 
 std::vector<engine::Node*> GameLayer::getDecorations(const std::string& name)
@@ -438,7 +446,25 @@ void GameLayer::onClickBoxMenu()
 
 IntrusivePtr<engine::Node> GameLayer::makeTowerMenu(TowerMenu::Kind kind)
 {
-    return TowerMenuSlot::create(kind).ptr();
+    IntrusivePtr<engine::Node> menu;
+    switch (kind)
+    {
+        case TowerMenu::Kind::build:
+            menu = MenuCreateTower::create(this).ptr();
+            break;
+        case TowerMenu::Kind::tower:
+            menu = MenuTower::create(this).ptr();
+            break;
+        case TowerMenu::Kind::dig:
+            menu = MenuDig::create(this).ptr();
+            break;
+    }
+    if (!menu)
+    {
+        engine::log("GameLayer: a tower menu's description cannot be loaded; its slot stands in");
+        menu = TowerMenuSlot::create(kind).ptr();
+    }
+    return menu;
 }
 
 void GameLayer::createMenus()
@@ -456,6 +482,9 @@ void GameLayer::createMenus()
         slot.node->setVisible(false);
         _interface->addChild(slot.node, kMenuZ);
     }
+    if (auto* build = dynamic_cast<MenuCreateTower*>(getMenuCreateTower()))
+        for (const std::string& name : _excludedTowers)
+            build->addExludedTower(name);
 }
 
 void GameLayer::openMenu(MenuSlot& slot, const engine::Point& mapPoint)
@@ -520,6 +549,24 @@ void GameLayer::onCreateUnit(Unit* unit)
 {
     if (unit->getType() == UnitType::tower)
         tutorialEvent("level" + toStr(levelIndex()) + "_buildtower");
+    if (unit->getType() == UnitType::creep)
+        introduceEnemy(unit->getName());
+}
+
+void GameLayer::introduceEnemy(const std::string& name)
+{
+    const std::string key = "showunitinfo_" + name;
+    UserData& record = UserData::shared();
+    if (_board->getGameMode() == GameMode::multiplayer || record.get(key, false) ||
+        !engine::FileUtils::getInstance()->isFileExist(UnitInfo::kDirectory + name + ".xml"))
+        return;
+    IntrusivePtr<UnitInfo> panel = UnitInfo::create(name);
+    if (!panel)
+        return;
+    record.write(key, true);
+    record.requestSave();
+    if (_interface && !isScrollOnly())
+        _interface->addChild(panel);
 }
 
 void GameLayer::onDeathUnit(Unit* unit)
@@ -782,6 +829,7 @@ void GameLayer::clear()
     _selectedUnit.reset();
     _selectedHero.reset();
     closeAllMenus();
+    hideRadius(_objects.ptr());
     unscheduleUpdate();
     if (_background)
         _background->removeFromParent();

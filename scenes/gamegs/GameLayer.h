@@ -149,7 +149,7 @@ public:
 protected:
     bool isBlurActive() override { return !isRunning(); }
     void visitContent(engine::NodeVisitor& visitor) override { LayerExt::accept(visitor); }
-    // The menu of that kind; the slots stand in until the kinds have menus of their own.
+    // The menu of that kind; a slot stands in when its description cannot be loaded.
     virtual IntrusivePtr<engine::Node> makeTowerMenu(TowerMenu::Kind kind);
 
 private:
@@ -171,6 +171,8 @@ private:
     TowerPlace* placeAt(const engine::Point& point) const;
     void runStep();
     void playBattleMusic();
+    // The badge of an enemy kind met for the first time, once per player.
+    void introduceEnemy(const std::string& name);
     void showEndOfBattle(bool victory);
     void requestInterstitial();
     int levelIndex() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <utility>
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseCurveActions.h"
@@ -28,6 +29,8 @@
 #include "ml/ScrollTouchInfo.h"
 #include "ml/SmartScene.h"
 #include "ml/loadxml/xmlLoader.h"
+#include "scenes/gamegs/BattleExit.h"
+#include "scenes/gamegs/GameScene.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/map/AutoPlayer.h"
 #include "scenes/map/HeroesSquadNode.h"
@@ -69,7 +72,10 @@ int passedCount()
 
 MapLayer::MapLayer() = default;
 
-MapLayer::~MapLayer() = default;
+MapLayer::~MapLayer()
+{
+    setBattleExitHandler(BattleExitHandler());
+}
 
 IntrusivePtr<SmartScene> MapLayer::scene()
 {
@@ -111,6 +117,12 @@ bool MapLayer::init()
     activateLocations();
     setDisapparanceOnBackButton();
     scheduleUpdate();
+    // "Next" at the end of a won battle comes back here and opens the next location's launch window.
+    setBattleExitHandler([this](GameScene& battle, BattleExit exit)
+                         {
+                             _chooseNextOnEnter = exit == BattleExit::nextLevel;
+                             battle.closeLevel();
+                         });
     return true;
 }
 
@@ -462,6 +474,9 @@ void MapLayer::onEnter()
     dispatch("map_onenter");
     if (result == 1 || result == 2)
         scheduleOnce([this](float) { afterBattle(); }, 0.f, "afterbattle");
+    const int next = passedCount();
+    if (std::exchange(_chooseNextOnEnter, false) && next < getLocationsCount())
+        scheduleOnce([this, next](float) { cb_showChoose(next); }, 0.f, "choosenext");
 }
 
 void MapLayer::onExit()

@@ -164,6 +164,7 @@ private:
     int _touchId = -1;
     bool _fogEnabled = false;
     bool _startedHere = false;
+    bool _chooseNextOnEnter = false;
     int _selected = -1;
     // Offered once per run of the game.
     static bool _rateMeOffered;

@@ -9,7 +9,10 @@
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "ml/Text.h"
+#include "game/gameboard.h"
+#include "scenes/gamegs/BattleExit.h"
 #include "scenes/gamegs/GameLayer.h"
+#include "scenes/gamegs/GameScene.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/map/AutoPlayer.h"
 #include "scenes/map/HeroesSquadNode.h"
@@ -122,6 +125,25 @@ TEST_F(MapTest, LevelOneIsPaidInFuelWonAndTheMapShowsItsStarsAndOpensTheNextLoca
     EXPECT_EQ(UserData::shared().get("lastgameresult", -1), 0) << "the result was taken in";
     // The record on disk holds the win.
     EXPECT_EQ(savedValue("level_passed"), "1");
+}
+
+TEST_F(MapTest, NextAfterAWonBattleComesBackToTheMapWithTheNextLocationsLaunchWindow)
+{
+    ScoreCounter::shared().setMoney(kMoneyFuel, 5, true);
+    map()->cb_showChoose(0);
+    map()->cb_game(GameMode::normal);
+    ASSERT_TRUE(stepUntil([] { return getGame() != nullptr; }, 600));
+    GameScene* battle = getGame()->getGameScene();
+    ASSERT_NE(battle, nullptr);
+    battle->getGameLayer()->getGameBoard()->finishGame();
+    step();
+    ASSERT_EQ(UserData::shared().level_getCountPassed(), 1);
+    leaveBattle(*battle, BattleExit::nextLevel);
+    ASSERT_TRUE(stepUntil([this] { return map() != nullptr && LoadLevelScene::getInstance() == nullptr; }, 600));
+    step(kSettle);
+    auto* launch = top<LaunchLevelLayer>();
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(launch->getLevelIndex(), 1);
 }
 
 TEST_F(MapTest, WithoutFuelTheLaunchWindowSaysSoAndNothingStarts)
