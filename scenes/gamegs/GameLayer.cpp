@@ -42,7 +42,6 @@ namespace
 {
 const char* const kDescription = "gamelayer.xml";
 const char* const kDirectory = "ini/gamescene";
-const char* const kUserGifts = "ini/usersgift.xml";
 const char* const kScoreFly = "ini/gamescene/scorefly.xml";
 const char* const kWaveAlert = "ini/new_wave_alert.xml";
 const char* const kMoneyForWave = "ini/gamescene/gearforwave.xml";
@@ -109,16 +108,7 @@ void GameLayer::createScroller()
 
 void GameLayer::loadUserGifts()
 {
-    if (!engine::FileUtils::getInstance()->isFileExist(kUserGifts))
-        return;
-    pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, kUserGifts))
-    {
-        engine::log("GameLayer: [%s] cannot be read; no gift points", kUserGifts);
-        return;
-    }
-    for (pugi::xml_node point : xmlLoader::rootElement(doc).child("levels").children())
-        _giftPoints.emplace_back(point.attribute("level").as_int(0), point.attribute("wave").as_int(0));
+    _giftPoints = UserGifts::places();
 }
 
 // --- the map -------------------------------------------------------------------------------------------
@@ -615,6 +605,7 @@ void GameLayer::onFirstWave()
 void GameLayer::onStartWave(const WaveInfo& wave)
 {
     tutorialEvent("level" + toStr(levelIndex()) + "_startwave" + toStr(static_cast<int>(wave.index)));
+    showUserGift(wave.index);
     if (_board->getGameMode() != GameMode::survival)
         return;
     xmlLoader::macros::set("wave_number", toStr(static_cast<int>(wave.index)));
@@ -622,6 +613,18 @@ void GameLayer::onStartWave(const WaveInfo& wave)
     xmlLoader::macros::erase("wave_number");
     if (alert)
         addChild(alert);
+}
+
+void GameLayer::showUserGift(int wave)
+{
+    // A window over a duel would hold the player's board while the opponent's plays on.
+    if (_board->getGameMode() == GameMode::multiplayer)
+        return;
+    if (!UserGifts::isDue(_giftPoints, levelIndex(), wave))
+        return;
+    IntrusivePtr<UserGifts> gift = UserGifts::create();
+    if (gift && _scene)
+        _scene->pushLayer(gift.ptr(), true);
 }
 
 void GameLayer::onWaveFinished()

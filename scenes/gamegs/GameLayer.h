@@ -20,6 +20,7 @@
 #include "ml/Scroller.h"
 #include "scenes/gamegs/TowerMenu.h"
 #include "scenes/gamegs/TowerPlace.h"
+#include "scenes/rewards/UserGifts.h"
 
 class Decoration;
 class GameInterface;
@@ -164,6 +165,8 @@ private:
     void loadDecorations(const pugi::xml_node& decorations);
     void loadParameters(const pugi::xml_node& map);
     void loadUserGifts();
+    // The gift window over the battle when the next user gift is due at this wave.
+    void showUserGift(int wave);
     void createMenus();
     void openMenu(MenuSlot& slot, const engine::Point& mapPoint);
     void closeMenu(MenuSlot& slot);
@@ -194,7 +197,7 @@ private:
     MenuSlot _menus[3];
     bool _fastMode = false;
     unsigned _earlyCallMoney = 0;
-    std::vector<std::pair<int, int>> _giftPoints;
+    std::vector<UserGifts::Place> _giftPoints;
     FixedSteps _steps;
     StepObserver _stepObserver;
     bool _cameraFlown = false;

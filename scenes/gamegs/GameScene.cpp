@@ -15,6 +15,7 @@
 #include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/VictoryMenu.h"
+#include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
@@ -52,6 +53,20 @@ bool GameScene::init(int levelIndex, GameMode mode, bool withBot)
     if (mode == GameMode::multiplayer)
         engine::log("GameScene: the duel runs as a single battle until its opponent's board is built");
     return runLevel();
+}
+
+void GameScene::onEnter()
+{
+    SmartScene::onEnter();
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(false);
+}
+
+void GameScene::onExit()
+{
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(true);
+    SmartScene::onExit();
 }
 
 bool GameScene::runLevel()

@@ -35,6 +35,9 @@ public:
     // False when the level cannot be played (no map).
     bool init(int levelIndex, GameMode mode, bool withBot);
     engine::Node* as_node_pointer() override { return this; }
+    // A duel shows no tutorials while it runs.
+    void onEnter() override;
+    void onExit() override;
 
     virtual int getLevelIndex() const { return _levelIndex; }
     virtual GameMode getLevelMode() const { return _mode; }
