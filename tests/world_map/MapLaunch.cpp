@@ -1,6 +1,7 @@
 #include "tests/world_map/MapLaunch.h"
 
 #include "engine/director/Director.h"
+#include "ml/Config.h"
 #include "ml/MenuItem.h"
 #include "scenes/map/AutoPlayer.h"
 
@@ -12,6 +13,8 @@ MapLayer* MapLaunch::enterMap()
     useTutorials(false);
     if (!launch())
         return nullptr;
+    // No user gift comes over the battles these tests play.
+    Config::shared()["useUsersGift"] = "no";
     openMap();
     return map();
 }
