@@ -12,6 +12,8 @@
 #include "game/RouteChoice.h"
 #include "game/RoutesReader.h"
 #include "game/TargetRules.h"
+#include "game/events/EventContexts.h"
+#include "game/events/EventsGame.h"
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/Bullet.h"
@@ -61,6 +63,7 @@ GameBoard::GameBoard() : _random(engine::Random48::global().next31()) {}
 
 GameBoard::~GameBoard()
 {
+    EventContexts::unbind(this);
     // Units hold each other (targets, damagers, a bullet's shooter); their references go with the board.
     for (Units* list : {&_units, &_pendingUnits, &_dyingUnits, &_finishedUnits, &_heroes})
         for (const IntrusivePtr<Unit>& unit : *list)
@@ -76,6 +79,7 @@ bool GameBoard::init()
 {
     _skillParams.load();
     UserData::shared().checkDefaultBonusesItems();
+    EventsGame::book();
     return true;
 }
 
@@ -131,6 +135,7 @@ bool GameBoard::loadLevel(int levelIndex, GameMode mode)
                         _level.file());
     if (_layer)
     {
+        EventContexts::bind(_layer->getEventContext(), this);
         _layer->loadLevel(levelIndex, _level.map());
         _boardSize = _layer->getMapSize();
     }
@@ -190,6 +195,7 @@ void GameBoard::startGame()
 
 void GameBoard::clear()
 {
+    EventContexts::unbind(this);
     BoardReports::leaderboard(_levelIndex, _mode, _finishParams.score, _finishParams.lives);
     for (Units* list : {&_units, &_pendingUnits, &_dyingUnits, &_finishedUnits})
     {

@@ -26,6 +26,7 @@ struct BattleRecord
 {
     static constexpr int kVersion = 1;
 
+    // The board's level index: 0 is the first level.
     int level = 0;
     GameMode mode = GameMode::normal;
     int64_t seed = 0;
