@@ -261,6 +261,23 @@ std::vector<BoardTowerPlace*> GameLayer::listTowerPlaces()
     return places;
 }
 
+bool GameLayer::getWaveCountdown(float& elapsed, float& duration) const
+{
+    if (!_interface || _interface->getWaveIcons().empty() || !_interface->getWaveIcons().front())
+        return false;
+    const WaveIcon& icon = *_interface->getWaveIcons().front();
+    elapsed = icon.getElapsed();
+    duration = icon.getDuration();
+    return true;
+}
+
+void GameLayer::callWave()
+{
+    if (_interface && !_interface->getWaveIcons().empty())
+        if (IntrusivePtr<WaveIcon> icon = _interface->getWaveIcons().front())
+            icon->on_click(nullptr);
+}
+
 BoardTowerPlace* GameLayer::getTowerPlaceInLocation(const engine::Point& point)
 {
     return placeAt(point);

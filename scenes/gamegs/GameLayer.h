@@ -53,6 +53,9 @@ public:
     BoardTowerPlace* getSelectedTowerPlaces() override { return _selectedPlace.ptr(); }
     BoardTowerPlace* getTowerPlaceInLocation(const engine::Point& point) override;
     std::vector<BoardTowerPlace*> listTowerPlaces() override;
+    // The interface's first wave icon: its countdown, and its tap.
+    bool getWaveCountdown(float& elapsed, float& duration) const override;
+    void callWave() override;
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
     void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override;

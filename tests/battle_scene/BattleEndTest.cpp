@@ -15,7 +15,7 @@
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/WaveIcon.h"
-#include "scenes/title/LevelsLayer.h"
+#include "scenes/map/MapLayer.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/battle_scene/BattleLaunch.h"
@@ -90,11 +90,11 @@ TEST_F(BattleEndTest, ALevelPlayedByTouchesToItsEndClosesWithTheResultAndLeadsBa
     tapNode(resultWindow(), "window/menu/close");
     step();
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), LoadLevelScene::getInstance());
-    // The loading scene stays a moment, then the list that launched the level is back.
+    // The loading scene stays a moment, then the map that launched the level is back.
     ASSERT_TRUE(stepUntil([] { return LoadLevelScene::getInstance() == nullptr; }, 200));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), &scene());
-    EXPECT_EQ(scene().getName(), "MainGS");
-    EXPECT_NE(topWindowAs<LevelsLayer>(), nullptr);
+    EXPECT_EQ(scene().getName(), "MapScene");
+    EXPECT_NE(dynamic_cast<MapLayer*>(scene().getMainLayer()), nullptr);
 }
 
 TEST_F(BattleEndTest, AWonBattleShowsItsStarsAndKeepsThemInTheRecord)

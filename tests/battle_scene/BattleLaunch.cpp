@@ -11,7 +11,7 @@
 #include "ml/ScrollMenu.h"
 #include "scenes/gamegs/BattleTutorial.h"
 #include "scenes/gamegs/LoadLevelScene.h"
-#include "scenes/title/LevelsLayer.h"
+#include "scenes/map/MapLayer.h"
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -69,17 +69,20 @@ bool BattleLaunch::playLevel(int levelIndex)
     if (!squad.empty())
         UserData::shared().hero_writeArray(squad);
     ScoreCounter::shared().setMoney(kMoneyFuel, 10, true);
-    tapNode(&title(), "block/menu/play");
-    step(kSettle);
-    auto* levels = topWindowAs<LevelsLayer>();
-    if (!levels || !levels->getList())
+    // From the title, or from the map a battle came back to.
+    if (!MapLayer::getMap())
+    {
+        tapNode(&title(), "block/menu/play");
+        if (!waitForMap())
+            return false;
+    }
+    MapLayer* map = MapLayer::getMap();
+    map->activateLocations();
+    if (!map || !map->getFlag(levelIndex))
         return false;
-    ScrollMenu* list = levels->getList();
-    auto* row = list->getItemByName("level_" + std::to_string(levelIndex + 1));
-    if (!row)
-        return false;
-    // The row may lie below the clipping: choose it as a tap would.
-    levels->choose(levelIndex);
+    // The flag may lie beyond the screen: choose it and play as the taps would.
+    map->cb_showChoose(levelIndex);
+    map->cb_game(GameMode::normal);
     if (!stepUntil([this] { return battleScene() != nullptr; }))
         return false;
     return stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; });

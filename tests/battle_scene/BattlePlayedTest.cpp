@@ -23,7 +23,8 @@
 #include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/UnitInfo.h"
 #include "scenes/gamegs/WaveIcon.h"
-#include "scenes/title/LevelsLayer.h"
+#include "scenes/map/LaunchLevelLayer.h"
+#include "scenes/map/MapLayer.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/battle_scene/BattleLaunch.h"
@@ -85,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheLevelList)
+TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheMap)
 {
     UserData::shared().tower_upgradeLevel("machinegun", 3);
     ASSERT_TRUE(launchBattle(0));
@@ -135,7 +136,7 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheLevelList)
     EXPECT_EQ(money(), beforeSale + static_cast<int>(mlTowersInfo::shared().getSellCost("machinegun", 1)));
 
     ASSERT_TRUE(playUntil([] { return false; }));
-    // A copy: the board is gone once the list is back.
+    // A copy: the board goes with the battle.
     const FinishLevelParams end = board().getFinishParams();
     ASSERT_GT(end.lives, 0) << "the level is won";
     ASSERT_TRUE(stepUntil([this] { return result() != nullptr; }, 30));
@@ -153,19 +154,18 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheLevelList)
               "+" + std::to_string(LevelParams::shared().getTickets(0, GameMode::normal)));
     EXPECT_EQ(end.waves, 3);
 
-    // Back to the list, which shows the stars and opens the next level.
+    // Back to the map, which shows the stars, opens the next location and offers it at once.
     tapNode(result(), "window/menu/next");
     ASSERT_TRUE(stepUntil([] { return LoadLevelScene::getInstance() == nullptr; }, 200));
-    auto* levels = topWindowAs<LevelsLayer>();
-    ASSERT_NE(levels, nullptr);
-    EXPECT_FALSE(levels->isLocked(1));
-    auto* firstStar = getNodeByPath<engine::Sprite>(levels->getList()->getItemByName("level_1"), "stars/star1");
-    ASSERT_NE(firstStar, nullptr);
-    ImageManager::shared().load_plist("images/gamescene/interface.plist", "interface");
-    engine::SpriteFrame* full = ImageManager::shared().spriteFrame("interface::star_full.png");
-    ASSERT_NE(full, nullptr);
-    ASSERT_NE(firstStar->getSpriteFrame(), nullptr);
-    EXPECT_EQ(firstStar->getSpriteFrame()->getRect(), full->getRect()) << "the first star is won";
+    step(kSettle);
+    MapLayer* map = MapLayer::getMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getFlag(0), nullptr);
+    EXPECT_TRUE(shown(getNodeByPath(map->getFlag(0), "star1"))) << "the first star is won";
+    EXPECT_NE(map->getFlag(1), nullptr);
+    auto* launch = topWindowAs<LaunchLevelLayer>();
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(launch->getLevelIndex(), 1);
 
     // The record file holds the stars and the gold.
     UserData::shared().flushSave();

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(BattleSceneTest, TheLevelListLaunchesTheBattleThroughTheLoadingScene)
+TEST_F(BattleSceneTest, TheMapLaunchesTheBattleThroughTheLoadingScene)
 {
     EXPECT_EQ(battle().getName(), "gameScene");
     EXPECT_EQ(layer().getName(), "gamelayer");
@@ -44,7 +44,8 @@ TEST_F(BattleSceneTest, TheLevelListLaunchesTheBattleThroughTheLoadingScene)
     LoadLevelScene* loading = LoadLevelScene::getInstance();
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->isReturned());
-    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 3u);
+    // The title, the map, the loading scene and the battle.
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 4u);
     // The loading scene read the level's waves and loaded the battle's sheets.
     EXPECT_EQ(loading->getUnitNames(), std::set<std::string>{"infantry"});
     ASSERT_TRUE(loading->getResourceGroups().count("game"));

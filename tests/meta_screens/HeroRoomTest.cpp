@@ -281,7 +281,8 @@ TEST_F(HeroRoomTest, TheRoomMarksHeroesNewUntilTheirCardIsOpenedAndOpensOneCardF
     step();
     tapAt(centreOf(train));
     step(kSettle);
-    EXPECT_EQ(scene().getLevelsCount(), 4u);
+    // The map, the room and one card.
+    EXPECT_EQ(scene().getLevelsCount(), 3u);
     ASSERT_NE(dynamic_cast<HeroCard*>(topWindow()), nullptr);
     tap(topWindow(), "info/close_menu/close");
     EXPECT_FALSE(shown(room, "window/heroes/hero1/new"));

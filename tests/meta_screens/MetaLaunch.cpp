@@ -5,7 +5,7 @@
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/HeroExp.h"
-#include "scenes/meta/MetaMenuLayer.h"
+#include "scenes/map/MapLayer.h"
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -70,7 +70,7 @@ std::string MetaRecord::savedValue(const std::string& key)
 
 engine::Layer* MetaRecord::asMenu(engine::Layer* layer)
 {
-    return dynamic_cast<MetaMenuLayer*>(layer);
+    return dynamic_cast<MapLayer*>(layer);
 }
 
 }  // namespace td::test

@@ -1,7 +1,7 @@
 #pragma once
 // The game launched as for the title's tests, with what the meta-game screens add: their singletons
 // reset around each test, the record's clock fixed, and helpers that open a screen the way a player does
-// (the title's chest, then the screen's button). MetaLaunch runs without a window;
+// (the title's play, then the map's button of the screen). MetaLaunch runs without a window;
 // MetaScreensOf<OffscreenTitle> in a hidden desktop window.
 #include <memory>
 #include <string>
@@ -54,7 +54,7 @@ struct MetaRecord
     static void useTutorials(bool on);
     // The player record as a fresh reading of its file finds it (what was saved).
     static std::string savedValue(const std::string& key);
-    // The layer when it is the meta-game menu, else null.
+    // The layer when it is the world map, else null.
     static engine::Layer* asMenu(engine::Layer* layer);
 };
 
@@ -78,23 +78,28 @@ protected:
 
     int64_t& clock() { return _services->clock; }
 
-    // The title's chest (unless the menu is open), then the menu's button of the screen (laboratory,
-    // heroes, itemshop, daily_reward, roulete, slotmachine); the screen's window afterwards (null when
-    // none opened).
+    // The world map (the title's play, unless the map runs), then the map's button of the screen
+    // (laboratory, heroes, itemshop, daily_reward, roulete, slotmachine); the screen's window afterwards
+    // (null when none opened).
     engine::Layer* openScreen(const std::string& button)
     {
-        if (!asMenu(this->topWindow()))
-        {
-            this->tapNode(&this->title(), "meta_menu/meta");
-            this->step(Launch::kSettle);
-        }
-        engine::Layer* menu = asMenu(this->topWindow());
-        if (!menu)
+        engine::Layer* map = openMap();
+        if (!map)
             return nullptr;
-        this->tapNode(menu, "window/menu/" + button);
+        this->tapNode(map, "menu/" + button);
         this->step(Launch::kSettle);
         engine::Layer* top = this->topWindow();
-        return top == menu ? nullptr : top;
+        return top == map ? nullptr : top;
+    }
+    // The world map through the title's play (unless the map runs already); null when it did not open.
+    engine::Layer* openMap()
+    {
+        if (engine::Layer* map = asMenu(this->topWindow()))
+            return map;
+        this->tapNode(&this->title(), "block/menu/play");
+        if (!this->waitForMap())
+            return nullptr;
+        return asMenu(this->topWindow());
     }
     template <class T>
     T* openScreenAs(const std::string& button)

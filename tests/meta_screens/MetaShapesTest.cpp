@@ -45,8 +45,9 @@ protected:
             GTEST_SKIP() << "no off-screen display";
         setGold(640);
         setTickets(12);
-        step(kSettle);
-        bare = capture("title");
+        map = openMap();
+        ASSERT_NE(map, nullptr);
+        bare = capture("map");
     }
 
     engine::FrameImage capture(const std::string& what)
@@ -62,7 +63,7 @@ protected:
     }
 
     // The window's parts on the screen, its parchment at a bare point (fractions of the panel), the
-    // title dimmed beside it, and the currency bar's gold plate on top.
+    // map dimmed beside it, and the currency bar's gold plate on top.
     void expectWindow(engine::Node* layer, const std::vector<std::string>& parts, const std::string& panel,
                       const engine::Vec2& paper, const engine::FrameImage& frame)
     {
@@ -85,21 +86,18 @@ protected:
     }
 
     engine::FrameImage bare;
+    engine::Layer* map = nullptr;
 };
 
-TEST_P(MetaShapesTest, TheTitlesChestOpensTheMenuOfTheScreens)
+TEST_P(MetaShapesTest, TheMapsButtonsOfTheScreensStandOnScreenWithTheirGoldenRings)
 {
-    engine::Node* chest = getNodeByPath(&title(), "meta_menu/meta");
-    expectOnScreen(chest, "chest", 2.f);
-    const engine::Color4B ring = at(bare, pointOf(chest, 0.5f, 0.92f));
-    EXPECT_GT(ring.r, ring.b + 80) << "golden ring";
-    tapNode(&title(), "meta_menu/meta");
-    step(kSettle);
-    const engine::FrameImage frame = capture("menu");
-    expectWindow(topWindow(),
-                 {"window/menu/laboratory", "window/menu/heroes", "window/menu/itemshop", "window/menu/daily_reward",
-                  "window/menu/roulete", "window/menu/slotmachine", "window/menu/close", "window/caption"},
-                 "window/panel", {0.1f, 0.5f}, frame);
+    for (const char* button : {"laboratory", "heroes", "itemshop", "daily_reward", "roulete", "slotmachine"})
+    {
+        engine::Node* node = getNodeByPath(map, std::string("menu/") + button);
+        expectOnScreen(node, button);
+        const engine::Color4B ring = at(bare, pointOf(node, 0.5f, 0.92f));
+        EXPECT_GT(ring.r, ring.b + 80) << "golden ring of " << button;
+    }
 }
 
 TEST_P(MetaShapesTest, TheLaboratoryAndItsConfirmation)

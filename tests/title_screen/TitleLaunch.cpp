@@ -125,6 +125,21 @@ bool TitleLaunch::start()
     return start(std::move(backend));
 }
 
+bool TitleLaunch::waitForMap()
+{
+    auto running = [] { return engine::Director::getInstance()->getRunningScene(); };
+    for (int frame = 0; frame < 300 && !(running() && running()->getName() == "MapScene"); ++frame)
+    {
+        // The title loads the map's textures on the background loader: wait for it, not for the clock.
+        engine::TextureCache::getInstance()->waitForLoader();
+        step();
+    }
+    if (!running() || running()->getName() != "MapScene")
+        return false;
+    step(kSettle);
+    return true;
+}
+
 SmartScene& TitleLaunch::scene()
 {
     auto* running = dynamic_cast<SmartScene*>(engine::Director::getInstance()->getRunningScene());

@@ -55,6 +55,10 @@ protected:
     // Frames until the title takes input (at most a few seconds' worth).
     void waitForTitle();
 
+    // Frames until the world map runs (at most a few seconds' worth: the title loads the map's textures
+    // first); true when it does.
+    bool waitForMap();
+
     SmartScene& scene();
     MainGS& title();
     // The last window of the top level of the stack (the title when no window is open).

@@ -13,7 +13,6 @@
 #include "engine/director/View.h"
 #include "engine/texture/ContentScale.h"
 #include "ml/NodeHelpers.h"
-#include "scenes/title/LevelsLayer.h"
 #include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
@@ -111,10 +110,7 @@ TEST_P(TitleResizeTest, TheTitleTakesTheWindowsNewShape)
     }
     // The buttons answer where they now stand.
     tapNode(&title(), "block/menu/play");
-    step(kSettle);
-    auto* levels = topWindowAs<LevelsLayer>();
-    ASSERT_NE(levels, nullptr);
-    expectCentred(getNodeByPath(levels, "window"), "the level list");
+    EXPECT_TRUE(waitForMap());
 }
 
 TEST_P(TitleResizeTest, AnOpenWindowAndTheDimmedTitleBehindItFollowTheResize)

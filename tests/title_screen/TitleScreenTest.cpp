@@ -20,6 +20,7 @@
 #include "ml/ScrollMenu.h"
 #include "ml/Slider.h"
 #include "ml/Text.h"
+#include "scenes/map/MapLayer.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
 #include "scenes/gamegs/LoadLevelScene.h"
@@ -102,10 +103,10 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
 {
     std::vector<mlMenuItem*> buttons;
     collectButtons(&title(), buttons);
-    // The three buttons and the chest of the meta-game screens.
-    EXPECT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(buttons.size(), 3u);
     std::vector<IntrusivePtr<engine::Node>> windows;
-    for (const char* button : kTitleButtons)
+    // Play opens the world map, whose buttons the map's tests check.
+    for (const char* button : {"block/menu/settings", "block/menu/quit"})
     {
         open(button);
         windows.emplace_back(topWindow());
@@ -113,8 +114,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
         pressBack();
         step(kSettle);
     }
-    // Four title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
-    EXPECT_EQ(buttons.size(), 8u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
+    // Three title buttons, the settings' close button, yes and no.
+    EXPECT_EQ(buttons.size(), 6u);
     for (mlMenuItem* button : buttons)
     {
         SCOPED_TRACE(button->getName());
@@ -275,24 +276,26 @@ TEST_F(TitleScreenTest, TheBackKeyOnTheTitleAsksWhetherToQuit)
     EXPECT_EQ(director->getTotalFrames() - before, 5u);
 }
 
-TEST_F(TitleScreenTest, ADoubleTapOnPlayReachesNothingInTheListWhileItPopsIn)
+TEST_F(TitleScreenTest, PlayOpensTheWorldMapOnceAndItsBackButtonReturnsToTheTitle)
 {
     engine::Node* play = getNodeByPath(&title(), "block/menu/play");
     ASSERT_NE(play, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    // A double tap: the second tap lands while the map comes in.
     tapAt(centreOf(play));
-    step(3);
-    auto* levels = topWindowAs<LevelsLayer>();
-    ASSERT_NE(levels, nullptr);
-    EXPECT_TRUE(levels->isHoldingInput());
-    // The second tap of the double tap, and one aimed at the first row where it stands now.
-    tapAt(centreOf(play));
-    tapAt(centreOf(levels->getList()->getItem(0)));
-    step(kSettle);
-    EXPECT_EQ(levels->getChosenLevel(), -1);
-    EXPECT_FALSE(levels->isHoldingInput());
-    tapAt(centreOf(levels->getList()->getItem(0)));
     step();
-    EXPECT_EQ(levels->getChosenLevel(), 0);
+    tapAt(centreOf(play));
+    ASSERT_TRUE(waitForMap());
+    ASSERT_EQ(director->getSceneCount(), 2u);
+    EXPECT_EQ(scene().getName(), "MapScene");
+    auto* map = dynamic_cast<MapLayer*>(scene().getMainLayer());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(AudioEngine::shared().getCurrentMusic(), "##music_map##");
+    tapNode(map, "menu/back");
+    step(kSettle);
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    EXPECT_EQ(scene().getName(), "MainGS");
+    EXPECT_EQ(AudioEngine::shared().getCurrentMusic(), "##music_mainmenu##");
 }
 
 TEST_F(TitleScreenTest, AWindowThatIsClosingTakesNoInput)
@@ -360,8 +363,7 @@ TEST_F(TitleFlyInTest, TheLogoDropsInTheButtonsSlideInAndNothingTakesInputTillTh
     for (const char* path : kTitleButtons)
         EXPECT_NEAR(centreOf(getNodeByPath(&title(), path)).x, screen.width / 2, 0.5f) << path;
     tapAt(playAt);
-    step(kSettle);
-    EXPECT_NE(topWindowAs<LevelsLayer>(), nullptr);
+    EXPECT_TRUE(waitForMap());
 }
 
 class LevelListTest : public TitleScreenTest
@@ -375,7 +377,9 @@ protected:
         UserData::shared().level_setScoresByIndex(0, 2);
         UserData::shared().level_setCountPassed(1);
         ScoreCounter::shared().setMoney(kMoneyFuel, 0, true);
-        open("block/menu/play");
+        // The former level list, no longer on the title's buttons, still works as it did.
+        title().openLevels();
+        step(kSettle);
         levels = topWindowAs<LevelsLayer>();
         ASSERT_NE(levels, nullptr);
         list = levels->getList();

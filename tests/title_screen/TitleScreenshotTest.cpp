@@ -81,7 +81,7 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
 {
     // Without fuel a tapped level is only chosen: no battle starts over the list.
     ScoreCounter::shared().setMoney(kMoneyFuel, 0, true);
-    tapNode(&title(), "block/menu/play");
+    title().openLevels();
     step(kSettle);
     auto* levels = topWindowAs<LevelsLayer>();
     ASSERT_NE(levels, nullptr);

@@ -131,7 +131,7 @@ TEST_P(TitleShapesTest, EveryWindowFitsTheScreenOverTheDimmedTitle)
         engine::Vec2 parchment;  // a point of the panel that is bare parchment, as fractions of its box
     };
     const Window windows[] = {
-        {"block/menu/play", "levels", {"window/panel", "window/menu/close", "window/caption", "window/info"}, {0.25f, 0.85f}},
+        {nullptr, "levels", {"window/panel", "window/menu/close", "window/caption", "window/info"}, {0.25f, 0.85f}},
         {"block/menu/settings", "settings", {"window/panel", "window/menu/close", "window/sound", "window/music"}, {0.25f, 0.85f}},
         {"block/menu/quit", "quit", {"window/panel", "window/menu/yes", "window/menu/no", "window/question"}, {0.25f, 0.15f}},
     };
@@ -140,7 +140,11 @@ TEST_P(TitleShapesTest, EveryWindowFitsTheScreenOverTheDimmedTitle)
     for (const Window& window : windows)
     {
         SCOPED_TRACE(window.name);
-        tapNode(&title(), window.button);
+        // The former level list has no button on the title any more.
+        if (window.button)
+            tapNode(&title(), window.button);
+        else
+            title().openLevels();
         step(kSettle);
         engine::Node* layer = topWindow();
         ASSERT_NE(layer, &title());
