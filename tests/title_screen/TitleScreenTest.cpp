@@ -390,7 +390,7 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
-    ASSERT_EQ(list->getItemsCount(), 4u);
+    ASSERT_EQ(list->getItemsCount(), 3u);
     engine::SpriteFrame* full = ImageManager::shared().spriteFrame("interface::star_full.png");
     engine::SpriteFrame* empty = ImageManager::shared().spriteFrame("interface::star_empty.png");
     ASSERT_TRUE(full && empty);
