@@ -4,6 +4,7 @@
 
 #include "game/EllipseRange.h"
 #include "game/LevelFile.h"
+#include "ml/actions/FrameAnimations.h"
 
 namespace td::test
 {
@@ -11,6 +12,8 @@ namespace td::test
 void CampaignBattle::SetUp()
 {
     BattleTest::SetUp();
+    // Animations hold frames of the sheet they were made from; each test loads the sheet afresh.
+    Singlton<FrameAnimations>::reset();
     useShippedContent();
     resetIsometricValue();
 }
