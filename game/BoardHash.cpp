@@ -64,6 +64,13 @@ uint64_t hashBoard(const GameBoard& board)
         for (const IntrusivePtr<Unit>& unit : *list)
             hashUnit(fnv, *unit);
     }
+    fnv.integer(static_cast<int64_t>(board.getAirStrikes().size()));
+    for (const IntrusivePtr<Airbomb>& strike : board.getAirStrikes())
+    {
+        fnv.real(strike->getTargetPoint().x);
+        fnv.real(strike->getTargetPoint().y);
+        fnv.integer(strike->getBombsBurst());
+    }
     const ScoreCounter& money = ScoreCounter::shared();
     for (unsigned kind : {kMoneyGear, kMoneyLives, kMoneyScore})
         fnv.integer(money.getMoney(kind));

@@ -42,6 +42,8 @@ public:
     virtual int getTowerPlaceIndex(const engine::Point& point) = 0;
     virtual BoardTowerPlace* getSelectedTowerPlaces() = 0;
     virtual BoardTowerPlace* getTowerPlaceInLocation(const engine::Point& point) = 0;
+    // Every place without a tower, dug out or not, in layer order.
+    virtual std::vector<BoardTowerPlace*> listTowerPlaces() { return {}; }
 
     // --- objects on the map.
     virtual void addObject(engine::Node* node, int z) = 0;
@@ -51,6 +53,8 @@ public:
     virtual void onCreateUnit(Unit* unit) = 0;
     virtual void onDeathUnit(Unit* unit) = 0;
     virtual void onDeathCanceled(Unit* unit) = 0;
+    // Shakes the map (an air strike's bomb bursts with strength 1).
+    virtual void shake(float strength) {}
 
     // --- the course of the battle.
     virtual void startGame() = 0;
@@ -67,4 +71,8 @@ public:
     virtual void createIconForWave(const std::vector<engine::Point>& route, const WaveInfo& wave,
                                    unsigned layer, const std::vector<std::string>& names, float delay) = 0;
     virtual void createHeroMenu() = 0;
+    // The countdown of the announced wave's icon, seconds; false while no wave is announced.
+    virtual bool getWaveCountdown(float& elapsed, float& duration) const { return false; }
+    // The player taps the announced wave's icon: the wave comes now, with the early-call bonus.
+    virtual void callWave() {}
 };

@@ -5,11 +5,13 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/texture/Image.h"
+#include "game/EarlyCall.h"
 #include "game/EllipseRange.h"
 #include "game/LevelParams.h"
 #include "ml/Config.h"
 #include "ml/Conversions.h"
 #include "ml/ImageManager.h"
+#include "support/ScoreCounter.h"
 
 namespace
 {
@@ -56,6 +58,7 @@ void HeadlessBoardLayer::loadLevel(int levelIndex, const pugi::xml_node& map)
     if (engine::FileUtils::getInstance()->isFileExist(kUnitSheet))
         ImageManager::shared().load_plist(kUnitSheet, kUnitSheetKey);
     _mapSize = readMapSize(levelIndex, map);
+    _earlyCallMoney = earlyCallMoneyMax();
     addDecorations(map.child("decorations"));
     _board->startGame();
 }
@@ -186,5 +189,36 @@ void HeadlessBoardLayer::createIconForWave(const std::vector<engine::Point>& rou
     ++_calls.waveIcons;
     // Every icon of a wave counts down the same pause; the first to run out calls the wave.
     if (!_waveCall || delay < *_waveCall)
+    {
         _waveCall = delay;
+        _waveCallDuration = delay;
+    }
+}
+
+bool HeadlessBoardLayer::getWaveCountdown(float& elapsed, float& duration) const
+{
+    if (!_waveCall)
+        return false;
+    duration = _waveCallDuration;
+    elapsed = _waveCallDuration - *_waveCall;
+    return true;
+}
+
+void HeadlessBoardLayer::callWave()
+{
+    if (!_waveCall)
+        return;
+    const int bonus = earlyCallBonus(_earlyCallMoney, _waveCallDuration - *_waveCall, _waveCallDuration);
+    if (bonus > 0)
+        ScoreCounter::shared().addMoney(kMoneyGear, bonus, false);
+    _waveCall.reset();
+    _board->resumeWaves();
+}
+
+std::vector<BoardTowerPlace*> HeadlessBoardLayer::listTowerPlaces()
+{
+    std::vector<BoardTowerPlace*> places;
+    for (const IntrusivePtr<HeadlessTowerPlace>& place : _places)
+        places.push_back(place.ptr());
+    return places;
 }

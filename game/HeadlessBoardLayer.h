@@ -50,6 +50,7 @@ public:
         int effects = 0;
         int waveIcons = 0;
         int heroMenu = 0;
+        int shakes = 0;
         int finishGame = 0;
         int levelFinished = 0;
     };
@@ -84,6 +85,7 @@ public:
     int getTowerPlaceIndex(const engine::Point& point) override;
     BoardTowerPlace* getSelectedTowerPlaces() override { return _selected.ptr(); }
     BoardTowerPlace* getTowerPlaceInLocation(const engine::Point& point) override;
+    std::vector<BoardTowerPlace*> listTowerPlaces() override;
 
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
@@ -94,6 +96,7 @@ public:
     void onCreateUnit(Unit* unit) override { ++_calls.createUnit; }
     void onDeathUnit(Unit* unit) override { ++_calls.deathUnit; }
     void onDeathCanceled(Unit* unit) override { ++_calls.deathCanceled; }
+    void shake(float strength) override { ++_calls.shakes; }
 
     void startGame() override { ++_calls.startGame; }
     void onFirstWave() override { ++_calls.firstWave; }
@@ -106,6 +109,8 @@ public:
     void createIconForWave(const std::vector<engine::Point>& route, const WaveInfo& wave, unsigned layer,
                            const std::vector<std::string>& names, float delay) override;
     void createHeroMenu() override { ++_calls.heroMenu; }
+    bool getWaveCountdown(float& elapsed, float& duration) const override;
+    void callWave() override;
 
 private:
     engine::Size readMapSize(int levelIndex, const pugi::xml_node& map) const;
@@ -122,8 +127,11 @@ private:
     std::vector<IntrusivePtr<engine::Node>> _decorations;
     std::set<std::string> _excluded;
     bool _waveIcons = true;
-    // Seconds until the announced wave is called.
+    // Seconds until the announced wave is called, and the whole countdown.
     std::optional<float> _waveCall;
+    float _waveCallDuration = 0;
+    // The most an early call of a wave pays (at the start of its countdown).
+    int _earlyCallMoney = 0;
     std::optional<FinishLevelParams> _finish;
     Calls _calls;
 };

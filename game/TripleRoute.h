@@ -16,11 +16,11 @@ struct TripleRoute
     std::vector<engine::Point> right;
 };
 
-// What a point's distance to a main line with fewer than two points, or beside every segment, reads as.
+// What a point's distance to a main line with fewer than two points reads as.
 inline constexpr float kOffRouteDistance = 2e36f;
 
-// True when the point lies closer than maxDistance to a segment of the route's main line; the distance
-// goes to outDistance when given.
+// True when the point lies closer than maxDistance to a segment of the route's main line (corners and
+// ends included); the distance goes to outDistance when given.
 bool checkPointOnRoute(const engine::Point& point, const TripleRoute& route, float maxDistance,
                        float* outDistance = nullptr);
 // The same for the routes of the layer (every route for kUnitLayerAny); outDistance gets the distance

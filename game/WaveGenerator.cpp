@@ -145,7 +145,7 @@ WaveInfo WaveGenerator::grownWave() const
     for (size_t i = 0; i < last.size(); ++i)
     {
         // The duplicate goes just before its creep.
-        if (rand_0_1() < p)
+        if (rand_0_1(_board.random()) < p)
             grown.pushFrom(last, i);
         grown.pushFrom(last, i);
     }

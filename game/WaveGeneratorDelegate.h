@@ -2,6 +2,7 @@
 // What the wave generator tells its board. The board implements it; tests use a fake.
 #include <string>
 
+#include "engine/base/Random.h"
 #include "game/WaveInfo.h"
 #include "game/unit/RouteSubType.h"
 
@@ -24,4 +25,7 @@ public:
     // its health multiplier (the generator's units rate times the creep's own).
     virtual void createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex,
                              unsigned cost, float rate) = 0;
+    // The generator the endless growth draws from: a board's own, so that two boards of a duel do not
+    // share one sequence.
+    virtual engine::Random48& random() { return engine::Random48::global(); }
 };

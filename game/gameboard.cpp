@@ -15,7 +15,9 @@
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/Bullet.h"
+#include "game/unit/Hero.h"
 #include "game/unit/HeroExp.h"
+#include "game/unit/UnitDesant.h"
 #include "game/unit/UnitUnstoppable.h"
 #include "game/unit/UnitWithFadeEffects.h"
 #include "ml/Audio/AudioEngine.h"
@@ -66,6 +68,8 @@ GameBoard::~GameBoard()
             unit->dropReferences();
             unit->setGameBoard(nullptr);
         }
+    for (const IntrusivePtr<Airbomb>& strike : _airStrikes)
+        strike->setGameBoard(nullptr);
 }
 
 bool GameBoard::init()
@@ -195,6 +199,7 @@ void GameBoard::clear()
     }
     _routes.clear();
     _skillUnitLifetimes.clear();
+    _airStrikes.clear();
     _finishParams.score = 0;
     _finishParams.spent = 0;
     _finishParams.lives = 0;
@@ -289,7 +294,7 @@ void GameBoard::step(float dt)
 {
     IntrusivePtr<GameBoard> keep(this);
     ++_stepCount;
-    updateSkillUnitLifetimes(dt);
+    updateSkills(dt);
     _waveGenerator.update(dt);
     if (!_finished)
         refreshTargetsForTowers();
@@ -298,6 +303,12 @@ void GameBoard::step(float dt)
     dispatchDeathUnits();
     checkWaveFinished();
     checkGameFinished();
+}
+
+void GameBoard::updateSkills(float dt)
+{
+    updateSkillUnitLifetimes(dt);
+    updateAirStrikes(dt);
 }
 
 void GameBoard::updateSkillUnitLifetimes(float dt)
@@ -315,8 +326,21 @@ void GameBoard::updateSkillUnitLifetimes(float dt)
         TD_ASSERT(_unitsLocked == 0);
         const bool alive = takeOut(unit);
         TD_ASSERT(alive);
+        // Creeps it held walk on, as they do when it dies.
+        if (auto* desant = dynamic_cast<UnitDesant*>(unit.ptr()))
+            desant->releaseTargets();
         remove(unit);
     }
+}
+
+void GameBoard::updateAirStrikes(float dt)
+{
+    const std::vector<IntrusivePtr<Airbomb>> strikes = _airStrikes;
+    for (const IntrusivePtr<Airbomb>& strike : strikes)
+        strike->advance(dt);
+    _airStrikes.erase(std::remove_if(_airStrikes.begin(), _airStrikes.end(),
+                                     [](const IntrusivePtr<Airbomb>& strike) { return strike->isOver(); }),
+                      _airStrikes.end());
 }
 
 void GameBoard::updateDyingUnits(float dt)
@@ -448,8 +472,12 @@ void GameBoard::preDeath(Unit* unit)
                                              { return entry.first.ptr() == unit; }),
                               _skillUnitLifetimes.end());
     unit->capture_targets({});
-    unit->stop();
-    unit->die();
+    // A unit that went into death by itself (a mine that went off) is not killed again.
+    if (!unit->isState(MachineUnit::state_death))
+    {
+        unit->stop();
+        unit->die();
+    }
     _dyingUnits.push_back(unit);
 }
 
@@ -561,10 +589,8 @@ bool GameBoard::updateUnitSkills(Unit* unit, float dt)
 
 void GameBoard::moveHero(Unit* hero, const engine::Point& point)
 {
-    if (!hero)
-        return;
-    hero->getMover().setRoute({hero->getPosition(), point});
-    hero->move();
+    if (auto* walker = dynamic_cast<Hero*>(hero))
+        walker->moveTo(point);
 }
 
 // --- waves -----------------------------------------------------------------------------------------
@@ -850,9 +876,8 @@ IntrusivePtr<Unit> GameBoard::makeSkillUnit(const std::string& name, UnitType ty
     const std::string file = name + ".xml";
     switch (type)
     {
-        case UnitType::airbomb:
-            engine::log("GameBoard: air strike [%s] cannot be made on this board", name.c_str());
-            return nullptr;
+        case UnitType::desant:
+            return UnitDesant::create(this, "ini/units", file).ptr();
         case UnitType::unstoppable:
             return UnitUnstoppable::create(this, "ini/units", file).ptr();
         default:
@@ -861,19 +886,34 @@ IntrusivePtr<Unit> GameBoard::makeSkillUnit(const std::string& name, UnitType ty
     return Unit::create(this, "ini/units", file);
 }
 
+Unit* GameBoard::launchAirStrike(const std::string& name, const engine::Point& point)
+{
+    IntrusivePtr<Airbomb> strike = Airbomb::create(this, "ini/units", name + ".xml", point);
+    if (!strike)
+        return nullptr;
+    strike->setName(name);
+    if (_layer)
+        _layer->addObject(strike, 9999);
+    _airStrikes.push_back(strike);
+    online_onSkillWasUsed(strike, point);
+    return strike.ptr();
+}
+
 Unit* GameBoard::createActiveSkillUnit(const std::string& name, const engine::Point& point, float lifetime,
-                                       unsigned count)
+                                       unsigned count, int level)
 {
     if (name.empty())
         return nullptr;
     const mlUnitInfo::Info& info = mlUnitInfo::shared().info(name);
     if (_skillParams.has(name))
     {
-        count = _skillParams.getCount(name, 0, count);
-        lifetime = _skillParams.getLifetime(name, 0, lifetime);
+        count = _skillParams.getCount(name, level, count);
+        lifetime = _skillParams.getLifetime(name, level, lifetime);
     }
     if (!checkPointOnRoute(_routes, point, _skillParams.distanceToRoad, info.layer))
         return nullptr;
+    if (info.type == UnitType::airbomb)
+        return launchAirStrike(name, point);
     IntrusivePtr<Unit> last;
     for (unsigned i = 0; i < count; ++i)
     {
@@ -881,9 +921,13 @@ Unit* GameBoard::createActiveSkillUnit(const std::string& name, const engine::Po
         IntrusivePtr<Unit> unit = makeSkillUnit(name, info.type);
         if (!unit)
             continue;
+        if (auto* desant = dynamic_cast<UnitDesant*>(unit.ptr()))
+            desant->setBasePosition(spot);
         unit->placeAt(spot);
+        unit->getMover().setLocation(spot);
         addUnit(unit);
-        if (info.type == UnitType::desant)
+        // Paratroopers leave when their time is up; other skill units (mines) only when given a time.
+        if (info.type == UnitType::desant || lifetime > 0)
             _skillUnitLifetimes.emplace_back(unit, lifetime);
         last = unit;
     }
@@ -945,7 +989,25 @@ void GameBoard::createHeroes()
 Unit* GameBoard::createHero(unsigned index, const engine::Point& point, int level,
                             const std::vector<unsigned>& skills)
 {
-    return nullptr;
+    const int count = Config::shared().get<int>("heroesCount");
+    if (static_cast<int>(index) >= count)
+    {
+        engine::log("GameBoard: hero index [%u] is outside the %d heroes; no hero made", index, count);
+        return nullptr;
+    }
+    IntrusivePtr<Hero> hero =
+        Hero::create(this, "ini/units/hero", "hero" + toStr(static_cast<int>(index + 1)) + ".xml");
+    if (!hero)
+        return nullptr;
+    hero->initSkills(skills, level);
+    hero->placeAt(point);
+    hero->getMover().setLocation(point);
+    // A base point away from the roads is still where the hero stands guard.
+    hero->setBasePosition(point);
+    hero->moveTo(point);
+    addUnit(hero);
+    _heroes.push_back(hero);
+    return hero.ptr();
 }
 
 // --- the end ---------------------------------------------------------------------------------------
@@ -987,17 +1049,16 @@ void GameBoard::addHeroExperience()
 {
     HeroExp& experience = HeroExp::shared();
     for (const IntrusivePtr<Unit>& hero : _heroes)
-        experience.setEXP(hero->getName(),
-                          experience.getEXP(hero->getName()) + experience.getExpOnLevelFinished(_levelIndex),
-                          true);
-    for (const IntrusivePtr<Unit>& hero : _heroes)
     {
-        float earned = 0;
+        float earned = experience.getExpOnLevelFinished(_levelIndex);
         for (const Kill& kill : getKills(hero))
             earned += kill.exp;
+        const float total = std::min(HeroExp::kMaxExp, experience.getEXP(hero->getName()) + earned);
         if (earned > 0)
-            experience.setEXP(hero->getName(), experience.getEXP(hero->getName()) + earned, true);
+            experience.setEXP(hero->getName(), total, true);
     }
+    if (!_heroes.empty())
+        UserData::shared().requestSave();
 }
 
 void GameBoard::onFinishGame(bool won)

@@ -27,6 +27,7 @@
 #include "game/TripleRoute.h"
 #include "game/WaveGenerator.h"
 #include "game/WaveGeneratorDelegate.h"
+#include "game/unit/Airbomb.h"
 #include "game/unit/Unit.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/Observer.h"
@@ -105,12 +106,14 @@ public:
     // file holds no map.
     bool loadLevel(int levelIndex, GameMode mode);
     void startGame();
+    // Ends the battle now with the lives it has (test keys and tools).
+    void finishGame();
     // Empties the battle (the layer calls it when it goes).
     void clear();
     WaveGenerator& getWaveGenerator() { return _waveGenerator; }
     const WaveGenerator& getWaveGenerator() const { return _waveGenerator; }
     const Units& getHeroes() const { return _heroes; }
-    engine::Random48& random() { return _random; }
+    engine::Random48& random() override { return _random; }
     void setRandomSeed(int64_t seed) { _random.seed48(seed); }
 
     // --- queries
@@ -131,8 +134,12 @@ public:
     void removeTower(Unit* tower, bool refund);
     // Digs out an inactive place for the dig cost; refused when the money does not cover it.
     bool activateTowerPlace(BoardTowerPlace* place);
-    Unit* createActiveSkillUnit(const std::string& name, const engine::Point& point, float lifetime,
-                                unsigned count);
+    // The units of a skill at the point, which must lie near a road of the unit's layer; null when none
+    // was made. When the skill parameters know the name, the count and lifetime at the skill level
+    // (the one the player has bought; 0 for the global skills) replace the given ones. An air strike is
+    // one whatever the count.
+    Unit* createActiveSkillUnit(const std::string& name, const engine::Point& point, float lifetime = 0,
+                                unsigned count = 1, int level = 0);
     Unit* createBonusItem(const engine::Point& point, const std::string& name);
     void pauseWaves() {}
     void resumeWaves() { _waveGenerator.resume(); }
@@ -144,7 +151,9 @@ public:
                       const engine::Point& location);
     void createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex, unsigned cost,
                      float rate) override;
-    // A hero of the player's team; heroes are not part of this board yet, so none is made.
+    // The hero of that index from "ini/units/hero/hero" + (index + 1) + ".xml", fitted to the level and
+    // skill levels (-1 and none: the player's), standing at the point as its base; null (logged) for an
+    // index outside the heroes or a file that cannot be used.
     virtual Unit* createHero(unsigned index, const engine::Point& point, int level,
                              const std::vector<unsigned>& skills);
     // Joins the living units (after the update loop while the units are locked).
@@ -168,6 +177,8 @@ public:
     void update(float dt);
     // One step of the battle.
     void step(float dt);
+    // The first part of a step: skill units whose time is up leave, air strikes drop their bombs.
+    void updateSkills(float dt);
     uint64_t getStepCount() const { return _stepCount; }
     // A hash of what the battle is: the units (kind, state, position, health), money, lives, score,
     // waves and the finish values. Two runs of the same battle give the same hash.
@@ -175,6 +186,8 @@ public:
 
     // --- results
     const Units& getUnits() const { return _units; }
+    // Air strikes under way (not units of the board: nothing targets them).
+    const std::vector<IntrusivePtr<Airbomb>>& getAirStrikes() const { return _airStrikes; }
     const Units& getDyingUnits() const { return _dyingUnits; }
     const FinishLevelParams& getFinishParams() const { return _finishParams; }
     FinishObserver& getFinishObserver() { return _finishObserver; }
@@ -199,11 +212,12 @@ private:
     void placeTowerPlaces();
     bool heroesAllowed() const;
     void updateSkillUnitLifetimes(float dt);
+    void updateAirStrikes(float dt);
+    Unit* launchAirStrike(const std::string& name, const engine::Point& point);
     void updateUnits(float dt);
     void prefetchForUpdate(size_t i) const;
     void updateDyingUnits(float dt);
     bool checkWaveFinished();
-    void finishGame();
     void addHeroExperience();
     void preDeath(Unit* unit);
     void remove(Unit* unit);
@@ -247,6 +261,7 @@ private:
     std::array<int, 3> _starThresholds{0, 0, 0};
     int64_t _startTime = 0;
     std::vector<std::pair<IntrusivePtr<Unit>, float>> _skillUnitLifetimes;
+    std::vector<IntrusivePtr<Airbomb>> _airStrikes;
     std::map<std::string, IntrusivePtr<EventsList>> _events;
     engine::Size _boardSize;
     LevelFile _level;

@@ -76,6 +76,7 @@ public:
     // -1: not set (the TrueType and system fonts need a size).
     void setSystemFontSize(int size);
     void useScaleEffect(bool on) { _scaleEffect = on; }
+    bool getScaleEffect() const { return _scaleEffect; }
     void setSound(const std::string& path) { _sound = path; }
     const std::string& getSound() const { return _sound; }
 

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
+#include "ml/ScrollMenu.h"
 #include "ml/Split.h"
 
 namespace
@@ -31,6 +32,8 @@ engine::Node* getNodeByPath(engine::Node* root, const std::string& path)
             continue;
         else if (piece->empty() && absolute)
             node = sceneOf(node);
+        else if (auto* menu = dynamic_cast<ScrollMenu*>(node))
+            node = menu->getChildByName(*piece);
         else
             node = node->getChildByName(*piece);
     }

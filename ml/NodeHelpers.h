@@ -10,7 +10,8 @@ namespace engine
 class Node;
 }
 
-// Follows the path's pieces, separated by "/": a child's name, ".." (the parent) or "." (stay).
+// Follows the path's pieces, separated by "/": a child's name, ".." (the parent) or "." (stay). The
+// items of a scroll menu count as its children.
 // A path that begins with "/" starts at the scene of root (or the running scene when root is in none).
 // Null when a piece does not resolve.
 engine::Node* getNodeByPath(engine::Node* root, const std::string& path);

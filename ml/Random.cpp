@@ -7,12 +7,22 @@
 
 float rand_0_1()
 {
-    const double draw = engine::Random48::global().next31() / 2147483648.0;
+    return rand_0_1(engine::Random48::global());
+}
+
+float rand_0_1(engine::Random48& random)
+{
+    const double draw = random.next31() / 2147483648.0;
     // The largest draws round up to 1 as a float; callers index arrays with r * n, so keep r below 1.
     return std::min(static_cast<float>(draw), std::nextafter(1.f, 0.f));
 }
 
 float rand_minus1_1()
 {
-    return 2.f * rand_0_1() - 1.f;
+    return rand_minus1_1(engine::Random48::global());
+}
+
+float rand_minus1_1(engine::Random48& random)
+{
+    return 2.f * rand_0_1(random) - 1.f;
 }

@@ -7,6 +7,7 @@
 #include "ml/ImageManager.h"
 #include "ml/Resources.h"
 #include "ml/SmartScene.h"
+#include "scenes/meta/MetaMenuLayer.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
 
@@ -35,6 +36,7 @@ bool MainGS::init()
         return false;
     ImageManager::shared().load_plist("images/title/title.plist", "title");
     ImageManager::shared().load_plist("images/ui/ui.plist", "ui");
+    ImageManager::shared().load_plist("images/meta/meta.plist", "meta");
     load(kDescription);
     setDisapparanceOnBackButton();
     return true;
@@ -46,6 +48,8 @@ NodeExt::Callback MainGS::get_callback_by_description(const std::string& descrip
         return [this](engine::Ref*) { openLevels(); };
     if (description == "settings")
         return [this](engine::Ref*) { openSettings(); };
+    if (description == "meta")
+        return [this](engine::Ref*) { pushWindow(MetaMenuLayer::create().ptr()); };
     if (description == "quit")
         return [this](engine::Ref*) { askQuit(); };
     if (description == "exit")

@@ -1,8 +1,8 @@
 #pragma once
 // The title screen's main layer: the title picture with the play, settings and quit buttons
 // ("ini/maingame/mainlayer.xml"). "play" opens the level list, "settings" the settings window, "quit"
-// (and the back key) the question whether to quit; every window is pushed exclusively, and the title
-// draws blurred under it. The title plays the main-menu music while it runs.
+// (and the back key) the question whether to quit, "meta" the window of the meta-game screens; every
+// window is pushed exclusively, and the title draws blurred under it. The title plays the main-menu music while it runs.
 #include "ml/IntrusivePtr.h"
 #include "ml/LayerBlur.h"
 #include "ml/LayerExt.h"
@@ -21,7 +21,7 @@ public:
 
     // Loads the title and interface sheets, then the description.
     bool init() override;
-    // "play", "settings", "quit", "exit" (ends the game at once); the rest as LayerExt.
+    // "play", "settings", "meta", "quit", "exit" (ends the game at once); the rest as LayerExt.
     Callback get_callback_by_description(const std::string& description) override;
     // Plays the main-menu music (which goes on when it is playing already).
     void onEnter() override;

@@ -254,12 +254,23 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         problem = "game_data is not JSON";
         return std::nullopt;
     }
+    // No board number has more than a few dozen digits; refusing longer ones bounds the parser's work.
+    size_t digits = 0;
+    for (char c : text)
+    {
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        if (digits > 64)
+        {
+            problem = "game_data has a number of more than 64 digits";
+            return std::nullopt;
+        }
+    }
     std::string own(text);
     rapidjson::Document document;
-    // Full precision: the relayed text, checked again, reads the same numbers and is written the same.
-    // (Every string the checks admit is ASCII, so invalid UTF-8 never gets through either.)
-    constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag;
-    document.ParseInsitu<kFlags>(own.data());
+    // Not the parser's full-precision path: its big-number arithmetic asserts and reads out of bounds on
+    // some long mantissas with large exponents (found by fuzzing). Integers, all a board's checked values,
+    // are exact either way. (Every string the checks admit is ASCII, so invalid UTF-8 never gets through.)
+    document.ParseInsitu<rapidjson::kParseDefaultFlags>(own.data());
     if (document.HasParseError())
     {
         problem = "game_data is not JSON";

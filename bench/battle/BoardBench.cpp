@@ -1,7 +1,8 @@
 // bench_board: the time of one step of a board with N creeps walking a long road and 100 towers firing
-// bullets at them, for N = 250 ... 4000, beside its floor: the same battle on plain structs
-// (PlainBattle). Afterwards the ratios to the floor and t(2N) / t(N) of each doubling. The goals on the
-// development machine: at most 1 ms a step at 1000 creeps, and a ratio of at most 2.2 for each doubling.
+// bullets at them (every second tower a mortar whose shells fly arcs), for N = 250 ... 4000, beside its
+// floor: the same battle on plain structs (PlainBattle). Afterwards the ratios to the floor and t(2N) / t(N)
+// of each doubling. The goals on the development machine: at most 1 ms a step at 1000 creeps, and a ratio of
+// at most 2.2 for each doubling.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,11 +122,18 @@ void writeContent(const std::filesystem::path& root)
               "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
               "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
     writeFile(
-        root / "ini/units/gun1.xml",
-        std::string("<unit name=\"gun\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/shell.xml\">"
-                    "<effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" velocityRate=\"0.7\" "
-                    "velocityTime=\"1\"/></effects>") +
-            kTowerMachine + "</unit>");
+        root / "ini/units/mortarshell.xml",
+        "<unit trajectory=\"parabolic\" parabolicheight=\"120\" radius=\"12\" maxtargets=\"0\" "
+        "turnonattack=\"no\"><machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
+        "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
+        "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
+    for (const std::string tower : {"gun", "mortar"})
+        writeFile(root / ("ini/units/" + tower + "1.xml"),
+                  "<unit name=\"" + tower + "\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/" +
+                      (tower == "gun" ? "shell" : "mortarshell") +
+                      ".xml\"><effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" "
+                      "velocityRate=\"0.7\" velocityTime=\"1\"/></effects>" +
+                      kTowerMachine + "</unit>");
     // Walkers that no tower can kill during a run.
     writeFile(root / "ini/units/walker.xml",
               std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
@@ -144,9 +152,11 @@ public:
         _layer->setWaveIcons(false);
         board->loadLevel(0, GameMode::normal);
         const std::vector<engine::Point>& points = board->getCreepsRoutes().front().main;
-        for (const engine::Point& position : towerPositions())
+        const std::vector<engine::Point> towers = towerPositions();
+        for (size_t i = 0; i < towers.size(); ++i)
         {
-            IntrusivePtr<Unit> tower = board->buildTower("gun", 1, nullptr);
+            const engine::Point& position = towers[i];
+            IntrusivePtr<Unit> tower = board->buildTower(i % 2 ? "mortar" : "gun", 1, nullptr);
             tower->placeAt(position);
             board->addUnit(tower);
         }
@@ -217,7 +227,8 @@ int main(int argc, char** argv)
             {"creeps 500 -> 1,000: t(2N) / t(N)", "BM_BoardStep/1000", "BM_BoardStep/500", 2.2},
             {"creeps 1,000 -> 2,000: t(2N) / t(N)", "BM_BoardStep/2000", "BM_BoardStep/1000", 2.2},
             {"creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStep/4000", "BM_BoardStep/2000", 2.2},
-            {"floor, creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStepFloor/4000", "BM_BoardStepFloor/2000", 0},
+            {"floor, creeps 2,000 -> 4,000: t(2N) / t(N)", "BM_BoardStepFloor/4000", "BM_BoardStepFloor/2000",
+             0},
         },
         [](const td::bench::RatioReport& report)
         {

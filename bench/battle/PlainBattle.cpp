@@ -11,6 +11,7 @@ const float kBulletSpeed = 500;
 const float kBulletRadius = 12;
 const float kDamage = 5;
 const float kArmor = 1;
+const float kArcHeight = 120;
 }  // namespace
 
 PlainBattle::PlainBattle(const std::vector<engine::Point>& road, const std::vector<engine::Point>& towers,
@@ -18,7 +19,12 @@ PlainBattle::PlainBattle(const std::vector<engine::Point>& road, const std::vect
     : _road(road), _map(map), _isometric(isometric)
 {
     for (const engine::Point& position : towers)
-        _towers.push_back(Tower{position});
+    {
+        Tower tower;
+        tower.position = position;
+        tower.mortar = _towers.size() % 2 == 1;
+        _towers.push_back(tower);
+    }
     for (size_t segment : creepSegments)
     {
         Creep creep;
@@ -133,18 +139,43 @@ void PlainBattle::fire(Tower& tower, float dt)
     }
     --tower.shotsLeft;
     tower.timer += 0.1f;
-    _bullets.push_back(
-        Bullet{tower.position, _creeps[static_cast<size_t>(tower.target)].position, tower.target});
+    Bullet bullet;
+    bullet.position = tower.position;
+    bullet.aim = _creeps[static_cast<size_t>(tower.target)].position;
+    bullet.target = tower.target;
+    if (tower.mortar)
+    {
+        // Flight times of 0.3 to 0.7 s, as the board's shells draw them.
+        _draws = _draws * 1103515245u + 12345u;
+        bullet.arc = true;
+        bullet.start = tower.position;
+        bullet.duration = 0.3f + 0.4f * static_cast<float>(_draws >> 8 & 0xFFFF) / 65536.f;
+    }
+    _bullets.push_back(bullet);
+}
+
+bool PlainBattle::flyLine(Bullet& bullet, float dt) const
+{
+    const engine::Point toAim = bullet.aim - bullet.position;
+    const float step = std::min(dt * kBulletSpeed, toAim.length());
+    bullet.position = bullet.position + toAim.normalized() * step;
+    return bullet.position.distance(bullet.aim) <= kBulletRadius;
+}
+
+bool PlainBattle::flyArc(Bullet& bullet, float dt) const
+{
+    bullet.elapsed += dt;
+    const float k = std::min(bullet.elapsed / bullet.duration, 1.f);
+    bullet.position = bullet.start + (bullet.aim - bullet.start) * k;
+    bullet.position.y += (1 - (2 * k - 1) * (2 * k - 1)) * kArcHeight;
+    return k >= 1;
 }
 
 void PlainBattle::fly(float dt)
 {
     for (Bullet& bullet : _bullets)
     {
-        const engine::Point toAim = bullet.aim - bullet.position;
-        const float step = std::min(dt * kBulletSpeed, toAim.length());
-        bullet.position = bullet.position + toAim.normalized() * step;
-        if (bullet.position.distance(bullet.aim) > kBulletRadius)
+        if (!(bullet.arc ? flyArc(bullet, dt) : flyLine(bullet, dt)))
             continue;
         Creep& creep = _creeps[static_cast<size_t>(bullet.target)];
         if (bullet.position.distance(creep.position) < kBulletRadius)

@@ -4,6 +4,7 @@
 // The action manager starts an action with startWithTarget, steps it once per frame and stops it when
 // it is done; containers (Sequence, Spawn, Repeat, the eases) drive their parts through update(t).
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine
 {
@@ -20,6 +21,10 @@ class Action : public Ref
 {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // Packed with other actions (SmallObjectPool): a frame steps them all.
+    static void* operator new(size_t size) { return SmallObjectPool::allocate(size); }
+    static void operator delete(void* object, size_t size) { SmallObjectPool::free(object, size); }
 
     // A new autoreleased copy, not started; the tag is not copied.
     virtual Action* clone() const = 0;

@@ -44,16 +44,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     uint32_t slot = findSlot(target);
     if (slot == kNone)
     {
-        if (_free.empty())
-        {
-            _entries.emplace_back();
-            slot = static_cast<uint32_t>(_entries.size() - 1);
-        }
-        else
-        {
-            slot = _free.back();
-            _free.pop_back();
-        }
+        slot = _entries.acquire();
         Entry& entry = _entries[slot];
         entry.target = target;
         entry.paused = paused;
@@ -232,7 +223,7 @@ void ActionManager::compact(uint32_t slot)
 {
     Entry& entry = _entries[slot];
     entry.holes = false;
-    std::erase(entry.actions, nullptr);
+    entry.actions.eraseIf([](const RefPtr<Action>& action) { return !action; });
     if (entry.actions.empty())
         release(slot);
 }
@@ -246,8 +237,7 @@ void ActionManager::release(uint32_t slot)
     // its release waits for the end of the frame.
     RefPtr<Node> target = std::move(entry.target);
     target->_actionSlot = kNone;
-    entry = Entry();
-    _free.push_back(slot);
+    _entries.release(slot);
     target->retain();
     target->autorelease();
 }

@@ -5,10 +5,11 @@
 // resuming take time independent of how many other targets there are. A node's actions live in one
 // manager at a time (the director's).
 #include <cstdint>
-#include <deque>
 #include <vector>
 
+#include "engine/base/ChunkedPool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SmallVector.h"
 #include "engine/scheduler/SchedulerTarget.h"
 
 namespace engine
@@ -41,11 +42,12 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    struct Entry
+    // One cache line, the first actions inside it: the frame loop reads nothing else of a target.
+    struct alignas(64) Entry
     {
         RefPtr<Node> target;
         // A removed action leaves null until the entry is compacted (after the pass).
-        std::vector<RefPtr<Action>> actions;
+        SmallVector<RefPtr<Action>, 2> actions;
         bool paused = false;
         bool holes = false;
         uint32_t prev = kNone;
@@ -62,8 +64,7 @@ private:
     void compactPending();
     void release(uint32_t slot);
 
-    std::deque<Entry> _entries;  // keep their place while actions run
-    std::vector<uint32_t> _free;
+    ChunkedPool<Entry> _entries;  // keep their place while actions run
     uint32_t _head = kNone;
     uint32_t _tail = kNone;
     std::vector<uint32_t> _holed;  // entries to compact once no pass runs

@@ -52,9 +52,9 @@ Sequence* Sequence::clone() const
 Sequence* Sequence::reverse() const
 {
     std::vector<FiniteTimeAction*> parts;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it)
+    for (size_t i = _actions.size(); i-- > 0;)
     {
-        FiniteTimeAction* reversed = (*it)->reverse();
+        FiniteTimeAction* reversed = _actions[i]->reverse();
         if (!reversed)
             return nullptr;
         parts.push_back(reversed);

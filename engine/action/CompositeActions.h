@@ -1,9 +1,11 @@
 #pragma once
 // Actions made of other actions: in a row, at once, on another node, and waits.
+#include <span>
 #include <vector>
 
 #include "engine/action/ActionInterval.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SmallVector.h"
 #include "engine/node/Node.h"
 
 namespace engine
@@ -46,7 +48,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return _actions; }
+    std::span<const RefPtr<FiniteTimeAction>> getActions() const { return _actions; }
 
 protected:
     Sequence() = default;
@@ -59,9 +61,10 @@ private:
     void startPart(size_t index, Node* target);
     void stopLive();
 
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    // Two parts inside the object: a frame of the usual sequence follows no pointer to reach them.
+    SmallVector<RefPtr<FiniteTimeAction>, 2> _actions;
     // The end time of each part.
-    std::vector<float> _ends;
+    SmallVector<float, 2> _ends;
     // Parts before _index are finished; _live is the started part not yet stopped (or none).
     size_t _index = 0;
     size_t _live = static_cast<size_t>(-1);
@@ -89,13 +92,13 @@ public:
     void update(float t) override;
 
     // The parts as run, shorter ones padded.
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return _actions; }
+    std::span<const RefPtr<FiniteTimeAction>> getActions() const { return _actions; }
 
 protected:
     Spawn() = default;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    SmallVector<RefPtr<FiniteTimeAction>, 2> _actions;
 };
 
 // Runs an action on another node than the one it is run on (for example inside a Sequence of the

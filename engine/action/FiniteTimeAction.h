@@ -1,5 +1,6 @@
 #pragma once
 // An action with a known duration: the instant actions (duration 0) and the interval actions.
+#include <span>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -19,7 +20,7 @@ public:
 protected:
     FiniteTimeAction() = default;
     // Fresh copies of the parts of a container.
-    static std::vector<FiniteTimeAction*> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& actions)
+    static std::vector<FiniteTimeAction*> cloneAll(std::span<const RefPtr<FiniteTimeAction>> actions)
     {
         std::vector<FiniteTimeAction*> copies;
         for (const auto& action : actions)

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/desktop/FrameCapture.h"
+#include "engine/desktop/GLDriverResidency.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/event/EventDispatcher.h"
@@ -107,6 +108,7 @@ bool DesktopBackend::createContext()
     }
     _context = context;
     SDL_GL_MakeCurrent(_window, _context);
+    keepGLDriverLoaded();
     // Vsync where the driver offers it; an off-screen surface has none, which is fine.
     SDL_GL_SetSwapInterval(1);
     return true;

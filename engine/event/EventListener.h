@@ -4,9 +4,9 @@
 // while registered.
 #include <functional>
 #include <string>
-#include <type_traits>
 
 #include "engine/base/Ref.h"
+#include "engine/event/ListenerCallback.h"
 
 namespace engine
 {
@@ -50,13 +50,6 @@ protected:
     explicit EventListener(Type type, std::string eventName = {});
     // Drops per-dispatch state (claimed touches) when the listener leaves the dispatcher.
     virtual void resetState() {}
-    // Calls a copy of the callback, so a callback that replaces itself does not destroy what is running.
-    template <class R, class... Args>
-    static R invoke(const std::function<R(Args...)>& callback, std::type_identity_t<Args>... args)
-    {
-        std::function<R(Args...)> running = callback;
-        return running(args...);
-    }
 
 private:
     friend class EventDispatcher;

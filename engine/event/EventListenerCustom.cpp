@@ -19,7 +19,7 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName, C
 void EventListenerCustom::handleEvent(Event* event)
 {
     if (_callback)
-        invoke(_callback, static_cast<EventCustom*>(event));
+        _callback(static_cast<EventCustom*>(event));
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine
 class EventListenerCustom : public EventListener
 {
 public:
-    using CustomCallback = std::function<void(EventCustom*)>;
+    using CustomCallback = ListenerCallback<void(EventCustom*)>;
 
     static EventListenerCustom* create(const std::string& eventName, CustomCallback callback);
 

@@ -16,7 +16,7 @@ void EventListenerKeyboard::handleEvent(Event* event)
     auto* key = static_cast<EventKeyboard*>(event);
     const KeyCallback& callback = key->isPressed() ? onKeyPressed : onKeyReleased;
     if (callback)
-        invoke(callback, key->getKeyCode(), event);
+        callback(key->getKeyCode(), event);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine
 class EventListenerKeyboard : public EventListener
 {
 public:
-    using KeyCallback = std::function<void(EventKeyboard::KeyCode, Event*)>;
+    using KeyCallback = ListenerCallback<void(EventKeyboard::KeyCode, Event*)>;
 
     static EventListenerKeyboard* create();
 

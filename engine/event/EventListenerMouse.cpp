@@ -18,7 +18,7 @@ void EventListenerMouse::handleEvent(Event* event)
     const MouseCallback* callbacks[] = {&onMouseDown, &onMouseUp, &onMouseMove, &onMouseScroll};
     const MouseCallback* callback = callbacks[static_cast<int>(mouse->getMouseEventType())];
     if (*callback)
-        invoke(*callback, mouse);
+        (*callback)(mouse);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine
 class EventListenerMouse : public EventListener
 {
 public:
-    using MouseCallback = std::function<void(EventMouse*)>;
+    using MouseCallback = ListenerCallback<void(EventMouse*)>;
 
     static EventListenerMouse* create();
 

@@ -18,7 +18,7 @@ void EventListenerTouchAllAtOnce::handleTouches(const std::vector<Touch*>& touch
                                           &onTouchesCancelled};
     const TouchesCallback* callback = callbacks[static_cast<int>(event->getEventCode())];
     if (*callback)
-        invoke(*callback, touches, event);
+        (*callback)(touches, event);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class Touch;
 class EventListenerTouchAllAtOnce : public EventListener
 {
 public:
-    using TouchesCallback = std::function<void(const std::vector<Touch*>&, Event*)>;
+    using TouchesCallback = ListenerCallback<void(const std::vector<Touch*>&, Event*)>;
 
     static EventListenerTouchAllAtOnce* create();
 

@@ -37,7 +37,7 @@ bool EventListenerTouchOneByOne::handleTouch(Touch* touch, EventTouch* event, bo
         {
             if (!active || !onTouchBegan || hasClaimed(touch))
                 return false;
-            bool claimed = invoke(onTouchBegan, touch, event);
+            bool claimed = onTouchBegan(touch, event);
             // A listener removed by its own callback keeps no claim, but its answer still counts.
             if (claimed && isRegistered())
                 _claimedTouches.emplace_back(touch);
@@ -47,7 +47,7 @@ bool EventListenerTouchOneByOne::handleTouch(Touch* touch, EventTouch* event, bo
             if (!hasClaimed(touch))
                 return false;
             if (active && onTouchMoved)
-                invoke(onTouchMoved, touch, event);
+                onTouchMoved(touch, event);
             return _swallowTouches;
         case EventTouch::EventCode::ENDED:
         case EventTouch::EventCode::CANCELLED:
@@ -58,7 +58,7 @@ bool EventListenerTouchOneByOne::handleTouch(Touch* touch, EventTouch* event, bo
             auto& callback =
                 event->getEventCode() == EventTouch::EventCode::ENDED ? onTouchEnded : onTouchCancelled;
             if (active && callback)
-                invoke(callback, touch, event);
+                callback(touch, event);
             return _swallowTouches;
         }
     }

@@ -17,10 +17,10 @@ class EventListenerTouchOneByOne : public EventListener
 public:
     static EventListenerTouchOneByOne* create();
 
-    std::function<bool(Touch*, Event*)> onTouchBegan;
-    std::function<void(Touch*, Event*)> onTouchMoved;
-    std::function<void(Touch*, Event*)> onTouchEnded;
-    std::function<void(Touch*, Event*)> onTouchCancelled;
+    ListenerCallback<bool(Touch*, Event*)> onTouchBegan;
+    ListenerCallback<void(Touch*, Event*)> onTouchMoved;
+    ListenerCallback<void(Touch*, Event*)> onTouchEnded;
+    ListenerCallback<void(Touch*, Event*)> onTouchCancelled;
 
     void setSwallowTouches(bool swallow) { _swallowTouches = swallow; }
     bool isSwallowTouches() const { return _swallowTouches; }

@@ -193,19 +193,16 @@ AffineTransform Node::getNodeToWorldTransform() const
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const
+AffineTransform Node::freshWorldToNodeTransform() const
 {
-    return getNodeToWorldTransform().inverted();
+    _worldToNode = getNodeToWorldTransform().inverted();
+    _worldToNodeVersion = s_transformVersion;
+    return _worldToNode;
 }
 
 Rect Node::getBoundingBox() const
 {
     return getNodeToParentTransform().applyToRect(Rect(Vec2(), _contentSize));
-}
-
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
-{
-    return getWorldToNodeTransform().apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const

@@ -81,8 +81,12 @@ public:
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const;
-    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    // Inline: hit tests ask for it on every touch, and it is usually still valid.
+    AffineTransform getWorldToNodeTransform() const
+    {
+        return _worldToNodeVersion == s_transformVersion ? _worldToNode : freshWorldToNodeTransform();
+    }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Relative to the anchor point instead of the origin.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
@@ -204,47 +208,57 @@ public:
 
 protected:
     Node();
-    void setParent(Node* parent) { _parent = parent; }
+    void setParent(Node* parent)
+    {
+        _parent = parent;
+        ++s_transformVersion;
+    }
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int z);
     static void treeChanged() { ++s_treeVersion; }
-    void markTransformDirty() { _transformDirty = true; }
+    void markTransformDirty()
+    {
+        _transformDirty = true;
+        ++s_transformVersion;
+    }
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
     EventDispatcher& eventDispatcher() const;
 
+    // Laid out for the frame loop: what actions move sits in the node's first cache line, what a
+    // colour or opacity change walks (parent, children, colours) in the second, the rest after.
     Vec2 _position;
-    Vec2 _anchorPoint;
-    Size _contentSize;
     float _scaleX = 1.f;
     float _scaleY = 1.f;
     float _rotationX = 0.f;
     float _rotationY = 0.f;
-    float _skewX = 0.f;
-    float _skewY = 0.f;
-    bool _ignoreAnchorPointForPosition = false;
-    int _localZOrder = 0;
-    float _globalZOrder = 0.f;
-    unsigned _orderOfArrival = 0;
+    mutable bool _transformDirty = true;
     bool _visible = true;
-    Color3B _realColor;
-    Color3B _displayedColor;
+    bool _running = false;
+    bool _ignoreAnchorPointForPosition = false;
+    Node* _parent = nullptr;
+    // May hold null where a child was removed, until the next getChildren(); never at the end.
+    mutable std::vector<Node*> _children;
     uint8_t _realOpacity = 255;
     uint8_t _displayedOpacity = 255;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-    std::string _name;
-    int _tag = INVALID_TAG;
-    void* _userData = nullptr;
-    Node* _parent = nullptr;
-    // May hold null where a child was removed, until the next getChildren(); never at the end.
-    mutable std::vector<Node*> _children;
+    Color3B _realColor;
+    Color3B _displayedColor;
     mutable bool _reorderChildDirty = false;
-    bool _running = false;
-    mutable bool _transformDirty = true;
-    mutable AffineTransform _transform;
-    int _updatePriority = 0;
     bool _updateScheduled = false;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.f;
+    unsigned _orderOfArrival = 0;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    float _skewX = 0.f;
+    float _skewY = 0.f;
+    mutable AffineTransform _transform;
+    int _tag = INVALID_TAG;
+    int _updatePriority = 0;
+    void* _userData = nullptr;
+    std::string _name;
 
 private:
     friend class ActionManager;
@@ -252,11 +266,15 @@ private:
     using NameIndex = std::unordered_multimap<std::string, Node*>;
 
     void compactChildren() const;
+    AffineTransform freshWorldToNodeTransform() const;
     void leaveNameIndex();
     void joinNameIndex();
     Node* firstChildNamed(const std::string& name) const;
 
     static inline uint64_t s_treeVersion = 0;
+    // Changes whenever any node's own transform or parent changes: a world transform cached against
+    // it holds as long as it stays the same.
+    static inline uint64_t s_transformVersion = 1;
     // This node's entry in the action manager, checked before use.
     uint32_t _actionSlot = UINT32_MAX;
     // Place in the parent's child list.
@@ -266,6 +284,9 @@ private:
     mutable std::unique_ptr<NameIndex> _nameIndex;
     // The scene-graph listeners bound to this node, in registration order (kept by the dispatcher).
     std::vector<EventListener*> _listeners;
+    // Hit tests convert every touch into their node's space: the inverse is kept while valid.
+    mutable AffineTransform _worldToNode;
+    mutable uint64_t _worldToNodeVersion = 0;
 };
 
 }  // namespace engine

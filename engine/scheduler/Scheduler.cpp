@@ -8,20 +8,21 @@
 namespace engine
 {
 
-struct Scheduler::Timer
+// One cache line: all the frame loop reads of a timer. The key lives apart (_timerKeys), since only
+// scheduling and removal compare it.
+struct alignas(64) Scheduler::Timer
 {
     SchedulerFunc callback;
-    std::string key;
     float interval = 0.f;
     float delay = 0.f;
-    unsigned repeat = 0;  // calls left after the next one; kRepeatForever: endless
     float elapsed = 0.f;
-    bool started = false;  // the delay has passed
-    bool removed = false;
-    uint64_t sequence = 0;
+    unsigned repeat = 0;  // calls left after the next one; kRepeatForever: endless
     uint32_t slot = kNone;
     uint32_t prev = kNone;
     uint32_t next = kNone;
+    bool started = false;  // the delay has passed
+    bool removed = false;
+    bool paused = false;  // a copy of the target's state, so the loop need not look at the target
 };
 
 struct Scheduler::Update
@@ -29,6 +30,7 @@ struct Scheduler::Update
     SchedulerFunc callback;
     int priority = 0;
     bool removed = false;
+    bool paused = false;  // as in Timer
     uint64_t sequence = 0;
     uint32_t slot = kNone;
     uint32_t prev = kNone;
@@ -43,28 +45,13 @@ struct Scheduler::Entry
     std::vector<uint32_t> timers;  // live ones, by index
 };
 
-// Takes a free item of the pool, or a new one.
-template <class Item>
-static uint32_t allocate(std::deque<Item>& pool, std::vector<uint32_t>& free)
-{
-    if (free.empty())
-    {
-        pool.emplace_back();
-        return static_cast<uint32_t>(pool.size() - 1);
-    }
-    uint32_t index = free.back();
-    free.pop_back();
-    pool[index] = Item();
-    return index;
-}
-
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-template <class Item>
-void Scheduler::link(std::deque<Item>& pool, List& list, uint32_t index)
+template <class Pool>
+void Scheduler::link(Pool& pool, List& list, uint32_t index)
 {
-    Item& item = pool[index];
+    auto& item = pool[index];
     item.prev = list.tail;
     item.next = kNone;
     if (list.tail == kNone)
@@ -74,10 +61,10 @@ void Scheduler::link(std::deque<Item>& pool, List& list, uint32_t index)
     list.tail = index;
 }
 
-template <class Item>
-void Scheduler::unlink(std::deque<Item>& pool, List& list, uint32_t index)
+template <class Pool>
+void Scheduler::unlink(Pool& pool, List& list, uint32_t index)
 {
-    Item& item = pool[index];
+    auto& item = pool[index];
     if (item.prev == kNone)
         list.head = item.next;
     else
@@ -111,7 +98,7 @@ uint32_t Scheduler::slotFor(const SchedulerTarget* target, bool paused)
     uint32_t slot = findSlot(target);
     if (slot != kNone)
         return slot;
-    slot = allocate(_entries, _freeEntries);
+    slot = _entries.acquire();
     Entry& entry = _entries[slot];
     entry.id = target->_schedulerId;
     entry.paused = paused;
@@ -126,15 +113,18 @@ const Scheduler::Entry* Scheduler::findEntry(const SchedulerTarget* target) cons
     return slot == kNone ? nullptr : &_entries[slot];
 }
 
-// A paused target keeps its entry so that later schedules start paused.
+// A paused target keeps its entry so that later schedules start paused. An entry released already (a
+// timer's callback unscheduled it before the pass asks again) stays free, and is not freed twice.
 void Scheduler::releaseIfUnused(uint32_t slot)
 {
     Entry& entry = _entries[slot];
     if (!entry.timers.empty() || entry.update != kNone || entry.paused)
         return;
+    auto owner = _slots.find(entry.id);
+    if (owner == _slots.end() || owner->second != slot)
+        return;
     _slots.erase(entry.id);
-    entry = Entry();
-    _freeEntries.push_back(slot);
+    _entries.release(slot);
 }
 
 // --- timers ----------------------------------------------------------------------------------------------
@@ -142,7 +132,7 @@ void Scheduler::releaseIfUnused(uint32_t slot)
 uint32_t Scheduler::liveTimer(const Entry& entry, const std::string& key) const
 {
     for (uint32_t index : entry.timers)
-        if (_timers[index].key == key)
+        if (_timerKeys[index] == key)
             return index;
     return kNone;
 }
@@ -158,15 +148,17 @@ void Scheduler::schedule(const SchedulerFunc& callback, const SchedulerTarget* t
         _timers[known].interval = interval;
         return;
     }
-    uint32_t index = allocate(_timers, _freeTimers);
+    uint32_t index = _timers.acquire();
     Timer& timer = _timers[index];
     timer.callback = callback;
-    timer.key = key;
     timer.interval = std::max(0.f, interval);
     timer.delay = std::max(0.f, delay);
     timer.repeat = repeat;
-    timer.sequence = ++_sequence;
     timer.slot = slot;
+    timer.paused = _entries[slot].paused;
+    if (_timerKeys.size() <= index)
+        _timerKeys.resize(index + 1);
+    _timerKeys[index] = key;
     link(_timers, _timerOrder, index);
     _entries[slot].timers.push_back(index);
 }
@@ -196,9 +188,7 @@ void Scheduler::removeTimer(uint32_t index)
         _removedTimers.push_back(index);
         return;
     }
-    unlink(_timers, _timerOrder, index);
-    timer = Timer();
-    _freeTimers.push_back(index);
+    freeTimer(index);
 }
 
 void Scheduler::unschedule(const std::string& key, const SchedulerTarget* target)
@@ -232,12 +222,13 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, const SchedulerTar
     uint32_t slot = slotFor(target, paused);
     if (_entries[slot].update != kNone)
         removeUpdate(_entries[slot].update);
-    uint32_t index = allocate(_updates, _freeUpdates);
+    uint32_t index = _updates.acquire();
     Update& update = _updates[index];
     update.callback = callback;
     update.priority = priority;
     update.sequence = ++_sequence;
     update.slot = slot;
+    update.paused = _entries[slot].paused;
     link(_updates, _updateOrder[priority], index);
     _entries[slot].update = index;
 }
@@ -254,12 +245,7 @@ void Scheduler::removeUpdate(uint32_t index)
         _removedUpdates.push_back(index);
         return;
     }
-    auto list = _updateOrder.find(update.priority);
-    unlink(_updates, list->second, index);
-    if (list->second.head == kNone)
-        _updateOrder.erase(list);
-    update = Update();
-    _freeUpdates.push_back(index);
+    freeUpdate(index);
 }
 
 void Scheduler::unscheduleUpdate(const SchedulerTarget* target)
@@ -307,9 +293,19 @@ void Scheduler::unscheduleAll()
     }
 }
 
+void Scheduler::setPaused(uint32_t slot, bool paused)
+{
+    Entry& entry = _entries[slot];
+    entry.paused = paused;
+    for (uint32_t index : entry.timers)
+        _timers[index].paused = paused;
+    if (entry.update != kNone)
+        _updates[entry.update].paused = paused;
+}
+
 void Scheduler::pauseTarget(const SchedulerTarget* target)
 {
-    _entries[slotFor(target, true)].paused = true;
+    setPaused(slotFor(target, true), true);
 }
 
 void Scheduler::resumeTarget(const SchedulerTarget* target)
@@ -317,7 +313,7 @@ void Scheduler::resumeTarget(const SchedulerTarget* target)
     uint32_t slot = findSlot(target);
     if (slot == kNone)
         return;
-    _entries[slot].paused = false;
+    setPaused(slot, false);
     releaseIfUnused(slot);
 }
 
@@ -383,9 +379,10 @@ void Scheduler::update(float dt)
     dt *= _timeScale;
     ++_updating;
     // What is scheduled during this pass starts next frame.
-    uint64_t last = _sequence;
-    runUpdates(dt, last);
-    runTimers(dt, last);
+    uint64_t lastUpdate = _sequence;
+    uint32_t lastTimer = _timerOrder.tail;
+    runUpdates(dt, lastUpdate);
+    runTimers(dt, lastTimer);
     --_updating;
     if (!_updating)
         freeRemoved();
@@ -398,46 +395,54 @@ void Scheduler::runUpdates(float dt, uint64_t last)
         for (uint32_t index = list.head; index != kNone; index = _updates[index].next)
         {
             Update& update = _updates[index];
-            if (update.removed || update.sequence > last || _entries[update.slot].paused)
+            if (update.removed || update.sequence > last || update.paused)
                 continue;
             update.callback(dt);
         }
     }
 }
 
-void Scheduler::runTimers(float dt, uint64_t last)
+// Timers added during the pass come after `last` (removed ones stay linked until the pass ends).
+void Scheduler::runTimers(float dt, uint32_t last)
 {
-    for (uint32_t index = _timerOrder.head; index != kNone; index = _timers[index].next)
+    if (last == kNone)
+        return;
+    for (uint32_t index = _timerOrder.head;; index = _timers[index].next)
     {
         Timer& timer = _timers[index];
-        if (timer.sequence > last)
-            break;
-        if (timer.removed || _entries[timer.slot].paused)
-            continue;
-        uint32_t slot = timer.slot;
-        runTimer(index, dt);
-        if (timer.removed)
-            releaseIfUnused(slot);
+        if (!timer.removed && !timer.paused)
+        {
+            uint32_t slot = timer.slot;
+            runTimer(index, dt);
+            if (timer.removed)
+                releaseIfUnused(slot);
+        }
+        if (index == last)
+            return;
     }
 }
 
 void Scheduler::freeRemoved()
 {
     for (uint32_t index : std::exchange(_removedTimers, {}))
-    {
-        unlink(_timers, _timerOrder, index);
-        _timers[index] = Timer();
-        _freeTimers.push_back(index);
-    }
+        freeTimer(index);
     for (uint32_t index : std::exchange(_removedUpdates, {}))
-    {
-        auto list = _updateOrder.find(_updates[index].priority);
-        unlink(_updates, list->second, index);
-        if (list->second.head == kNone)
-            _updateOrder.erase(list);
-        _updates[index] = Update();
-        _freeUpdates.push_back(index);
-    }
+        freeUpdate(index);
+}
+
+void Scheduler::freeTimer(uint32_t index)
+{
+    unlink(_timers, _timerOrder, index);
+    _timers.release(index);
+}
+
+void Scheduler::freeUpdate(uint32_t index)
+{
+    auto list = _updateOrder.find(_updates[index].priority);
+    unlink(_updates, list->second, index);
+    if (list->second.head == kNone)
+        _updateOrder.erase(list);
+    _updates.release(index);
 }
 
 }  // namespace engine

@@ -12,7 +12,6 @@
 // Timers of all targets run in the order they were scheduled. Scheduling, removing, pausing and
 // resuming take time independent of how many other targets there are.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -20,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ChunkedPool.h"
 #include "engine/scheduler/SchedulerTarget.h"
 
 namespace engine
@@ -86,21 +86,24 @@ private:
     uint32_t liveTimer(const Entry& entry, const std::string& key) const;
     void removeTimer(uint32_t index);
     void removeUpdate(uint32_t index);
+    void freeTimer(uint32_t index);
+    void freeUpdate(uint32_t index);
+    void setPaused(uint32_t slot, bool paused);
     void releaseIfUnused(uint32_t slot);
     void runUpdates(float dt, uint64_t last);
-    void runTimers(float dt, uint64_t last);
+    void runTimers(float dt, uint32_t last);
     void runTimer(uint32_t index, float dt);
     void freeRemoved();
-    template <class Item>
-    static void link(std::deque<Item>& pool, List& list, uint32_t index);
-    template <class Item>
-    static void unlink(std::deque<Item>& pool, List& list, uint32_t index);
+    template <class Pool>
+    static void link(Pool& pool, List& list, uint32_t index);
+    template <class Pool>
+    static void unlink(Pool& pool, List& list, uint32_t index);
 
     // Pools whose items keep their place while callbacks run; freed items are reused.
-    std::deque<Timer> _timers;
-    std::deque<Update> _updates;
-    std::deque<Entry> _entries;
-    std::vector<uint32_t> _freeTimers, _freeUpdates, _freeEntries;
+    ChunkedPool<Timer> _timers;
+    ChunkedPool<Update> _updates;
+    ChunkedPool<Entry> _entries;
+    std::vector<std::string> _timerKeys;  // by timer index
     List _timerOrder;
     std::map<int, List> _updateOrder;  // by priority
     // Items removed during a pass, unlinked once it ends.

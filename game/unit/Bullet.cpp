@@ -164,6 +164,12 @@ void Bullet::on_die()
     _target.reset();
 }
 
+void Bullet::die_update(float dt)
+{
+    if (getStateTimer() <= 0 && state(state_death).transition(event_stop) == -1 && getGameBoard())
+        getGameBoard()->death(this);
+}
+
 void Bullet::stickIntoTarget()
 {
     engine::Node* holder = _target->getChildByName("bullet_node");

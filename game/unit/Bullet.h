@@ -30,6 +30,9 @@ public:
     void readyfire_update(float dt) override;
     // The impact.
     void on_die() override;
+    // A file that leads nowhere out of death would keep the bullet on the field: it leaves when its
+    // death time has run out.
+    void die_update(float dt) override;
     Unit* getDamageOwner() override;
 
     Unit* getShooter() const { return _shooter.ptr(); }

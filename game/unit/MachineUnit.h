@@ -90,6 +90,8 @@ public:
     int getShotsLeft() const { return _shotsLeft; }
     void setShotsLeft(int shots) { _shotsLeft = shots; }
     int getChargeVolume() const { return _chargeVolume; }
+    // The "duration" of the death state.
+    float getDeathDuration() const { return _deathDuration; }
 
 protected:
     // Asks the caches for the machine's current state, queue and timers.

@@ -1,6 +1,7 @@
 #include "scenes/title/LevelsLayer.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "game/GameMode.h"
 #include "game/LevelParams.h"
@@ -11,6 +12,8 @@
 #include "ml/ScrollMenu.h"
 #include "ml/Text.h"
 #include "ml/loadxml/xmlLoader.h"
+#include "scenes/gamegs/LoadLevelScene.h"
+#include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
 namespace
@@ -100,11 +103,28 @@ void LevelsLayer::choose(int index)
 {
     _chosen = index;
     showHighlight();
-    const bool locked = isLocked(index);
-    if (Text* info = getInfo())
-        info->setString(locked ? std::string("#level_locked#") : levelCaption(index) + ". #coming_soon#");
-    if (mlMenuItem* chosen = row(index); chosen && locked)
-        chosen->runEvent("refused");
+    if (isLocked(index))
+    {
+        if (Text* info = getInfo())
+            info->setString("#level_locked#");
+        if (mlMenuItem* chosen = row(index))
+            chosen->runEvent("refused");
+        return;
+    }
+    int kind = -1;
+    int cost = 0;
+    LevelParams::shared().getPayForLevel(index, GameMode::normal, kind, cost);
+    if (kind >= 0 && ScoreCounter::shared().getMoney(static_cast<unsigned>(kind)) < cost)
+    {
+        if (Text* info = getInfo())
+            info->setString(kind == kMoneyFuel ? "#not_enough_fuel#" : "#not_enough_gold#");
+        return;
+    }
+    // One battle at a time: a second tap before the loading screen shows launches nothing.
+    if (LoadLevelScene::getInstance())
+        return;
+    if (IntrusivePtr<LoadLevelScene> loading = LoadLevelScene::create(index, GameMode::normal, false))
+        engine::Director::getInstance()->pushScene(loading.ptr());
 }
 
 void LevelsLayer::addRow(ScrollMenu& list, int index)

@@ -84,6 +84,27 @@ const SheetCase kSheets[] = {
     {"images/gamescene/healing.red.plist", effectFrames("healing.red"), "units.png", false},
     {"images/gamescene/interface.plist", battleInterfaceFrames(), "", true},
     {"images/gamescene/buttoln_skills.plist", skillFlashFrames(), "", true},
+    {"images/meta/meta.plist",
+     {"badge_new.png",     "bar_exp.png",          "bar_fill.png",          "bar_frame.png",
+      "bar_next.png",      "box_closed.png",       "box_open.png",          "bubble.png",
+      "button_blue.png",   "button_blue_pressed.png", "button_disabled.png", "button_gold.png",
+      "button_gold_pressed.png", "button_green.png", "button_green_pressed.png", "button_meta.png",
+      "button_meta_pressed.png", "card.png",       "card_info.png",         "check.png",
+      "fuel.png",          "gift_fuel.png",        "gift_gift.png",         "gift_gold.png",
+      "gift_item1.png",    "gift_item2.png",       "gift_item3.png",        "gift_ticket.png",
+      "hand.png",          "hero1.png",            "hero2.png",             "hero3.png",
+      "heropoint.png",     "icon_info.png",        "icon_info_pressed.png", "icon_info_poor.png",
+      "icon_info_poor_pressed.png", "lock.png",    "mark_next.png",         "mark_off.png",
+      "mark_on.png",       "menu_daily.png",       "menu_daily_pressed.png", "menu_heroes.png",
+      "menu_heroes_pressed.png", "menu_lab.png",   "menu_lab_pressed.png",  "menu_shop.png",
+      "menu_shop_pressed.png", "menu_slots.png",   "menu_slots_pressed.png", "menu_wheel.png",
+      "menu_wheel_pressed.png", "plate.png",       "sector_plate.png",      "skill0.png",
+      "skill0_pressed.png", "skill1.png",          "skill1_pressed.png",    "skill2.png",
+      "skill2_pressed.png", "skill3.png",          "skill3_pressed.png",    "skill4.png",
+      "skill4_pressed.png", "symbol_bell.png",     "symbol_cherry.png",     "symbol_seven.png",
+      "ticket.png",        "towerpoint.png",       "wheel_hub.png",         "wheel_pointer.png"},
+     "",
+     true},
 };
 
 class SheetsTest : public ::testing::TestWithParam<SheetCase>
@@ -276,6 +297,15 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         {"images/gamescene/hero_progressbar2.png", 84, 16},
         {"images/gamescene/empty_touch.png", 64, 64},
         {"images/gamescene/menucreatetower/menu_lock2.png", 96, 96},
+        {"images/meta/panel.png", 1100, 540},
+        {"images/meta/wheel.png", 460, 460},
+        {"images/meta/slotmachine.png", 640, 420},
+        {"images/itemshop/bonus_bomb.png", 120, 120},
+        {"images/itemshop/bonus_freeze.png", 120, 120},
+        {"images/itemshop/bonus_medkit.png", 120, 120},
+        {"images/laboratory/icon_machinegun.png", 128, 160},
+        {"images/laboratory/icon_cannon.png", 128, 160},
+        {"images/laboratory/icon_tesla.png", 128, 160},
     };
     for (const ImageCase& image : images)
     {

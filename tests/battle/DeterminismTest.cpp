@@ -1,6 +1,7 @@
 // A scripted battle gives the same state whatever the frame rate and on every run and build.
 #include <functional>
 
+#include "game/unit/HeroExp.h"
 #include "tests/battle/BattleTest.h"
 
 namespace td::test
@@ -10,7 +11,7 @@ namespace
 
 // The state at the end of the scripted battle, as the release build computes it; the sanitizer build
 // must find the same.
-const uint64_t kGoldenHash = 0x59f544e6802229ddull;
+const uint64_t kGoldenHash = 0xdbafe30b705c5500ull;
 
 class DeterminismTest : public BattleTest
 {
@@ -19,6 +20,70 @@ protected:
     {
         BattleTest::SetUp();
         writeContent();
+        writeSkillsAndHero();
+    }
+
+    // A hero with arched arrows, paratroopers, an air strike and a mine, and creeps that fight back.
+    void writeSkillsAndHero() const
+    {
+        config("useHero", "yes");
+        config("minLevelHero", "0");
+        config("heroesCount", "1");
+        config("heroesCountSelectMin", "1");
+        config("heroesCountSelectMax", "1");
+        write("ini/skills.xml", R"(<skills distance_to_road="60">
+            <soldier><level count="2" lifetime="8"/><level count="3" lifetime="12"/></soldier>
+            <bomber><level cooldown="30"/></bomber></skills>)");
+        // Stand, walk, fight and die; a creep walks once it has entered.
+        const std::string fights =
+            "<stop move=\"move\"/><stop seetarget=\"cocking\"/><move stop=\"stop\"/>"
+            "<cocking ready=\"readyfire\"/><cocking notarget=\"stop\"/><cocking move=\"move\"/>"
+            "<readyfire charge=\"charging\"/><readyfire notarget=\"stop\"/><readyfire move=\"move\"/>"
+            "<charging ready=\"readyfire\"/><charging notarget=\"stop\"/><charging move=\"move\"/>"
+            "<enter stop=\"stop\"/><enter die=\"death\"/><stop die=\"death\"/><move die=\"death\"/>"
+            "<cocking die=\"death\"/><readyfire die=\"death\"/><charging die=\"death\"/>"
+            "<death stop=\"stop\"/>";
+        const std::string fighter = "<transitions>" + fights + "</transitions>";
+        const std::string timing =
+            "<state_cocking duration=\"0.2\"/><state_readyfire charge_volume=\"1\"/>"
+            "<state_charging duration=\"0.7\"/>";
+        writeUnit(
+            "arrow",
+            R"(trajectory="parabolic" parabolicheight="60" radius="25" maxtargets="0" turnonattack="no")",
+            "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
+            "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
+            "<state_death duration=\"0.1\"/></params></machine_unit>");
+        write("ini/units/hero/hero1.xml",
+              R"(<unit name="hero1" unittype="hero" health="150" velocity="70" radius="140" handradius="40"
+                 maxtargets="1" regeneration="4" bullet="ini/units/arrow.xml"><effects><positive damage="14"/></effects>
+                 <machine_unit start_state="stop">)" +
+                  fighter + "<params>" + timing +
+                  "<state_death duration=\"6\"/></params></machine_unit></unit>");
+        writeUnit(
+            "soldier",
+            R"(unittype="desant" health="40" velocity="60" radius="100" handradius="30" maxtargets="1")",
+            "<effects><positive damage=\"4\"/></effects><machine_unit start_state=\"enter\">" + fighter +
+                "<params>" + timing +
+                "<state_enter duration=\"0.5\"/><state_death duration=\"0.4\"/></params></machine_unit>");
+        writeUnit("brute", R"(unittype="creep" health="120" velocity="40" lifecost="1" radius="45" exp="10")",
+                  std::string("<effects><positive damage=\"14\" armor=\"1\"/></effects><machine_unit "
+                              "start_state=\"enter\">") +
+                      "<transitions><enter stop=\"move\"/>" + fights + "</transitions>" + "<params>" +
+                      timing + "<state_death duration=\"0.5\"/></params></machine_unit>");
+        writeUnit(
+            "mine", R"(unittype="tower" radius="40" maxtargets="1" damagebysector="yes" sectorangle="180")",
+            "<effects><positive damage=\"60\"/></effects><machine_unit start_state=\"sleep\"><transitions>"
+            "<sleep seetarget=\"readyfire\"/><readyfire charge=\"death\"/><death stop=\"sleep\"/>"
+            "</transitions><params><state_readyfire charge_volume=\"1\" havetarget=\"no\"/>"
+            "<state_death duration=\"0.3\"/></params></machine_unit>");
+        writeUnit(
+            "bomber",
+            R"(unittype="airbomb" unitlayer="earth" allowtargets="earth" radius="90" damagebysector="yes" sectorangle="180")",
+            "<effects><positive damage=\"30\"/></effects><actions>"
+            "<action name=\"1_bomb_move\" value=\"DelayTime[0.6]\"/><action name=\"2_bomb_move\" "
+            "value=\"DelayTime[0.8]\"/>"
+            "<action name=\"3_bomb_move\" value=\"DelayTime[1]\"/><action name=\"3_place\" "
+            "value=\"DelayTime[1.5]\"/></actions>");
     }
 
     void writeContent() const
@@ -63,6 +128,7 @@ protected:
               </route>
               <route name="1" type="sky"><main><point x="0" y="800"/><point x="1000" y="700"/></main></route>
             </routes>
+            <decorations><base_point x="250" y="530"/></decorations>
             <towerplaces><place x="350" y="600" active="yes"/><place x="450" y="400" active="yes"/>
               <place x="650" y="400" active="yes"/><place x="800" y="200" active="no"/></towerplaces>
             <waves defaultdelayonewave="2">
@@ -70,6 +136,7 @@ protected:
               <wave defaultname="walker" defaulthealthrate="1" defaultscore="8" defaultdelay="0.5">
                 <creep name="runner"/><creep name="tank" routesubtype="main"/><creep name="flyer" routeindex="1"/>
                 <creep name="salamander"/><creep name="runner"/><creep name="flyer" routeindex="1"/><creep name="tank"/>
+                <creep name="brute"/><creep name="brute" routesubtype="main"/>
               </wave>
               <wave defaultname="salamander" count="5" defaultdelay="0.6" defaultscore="9" defaulthealthrate="1.3"/>
             </waves>)");
@@ -78,15 +145,22 @@ protected:
     // Plays 90 seconds of the battle at `fps` frames a second; the player acts at whole seconds.
     uint64_t play(int fps)
     {
+        // Every run starts from the same record: the hero's level counts in the score of its kills.
+        HeroExp::shared().setEXP("hero1", 0, false);
         startBattle();
         const std::vector<std::pair<int, std::function<void()>>> script = {
             {0, [this] { board().createTower("gun", engine::Point(350, 600), true); }},
             {0, [this] { board().createTower("cannon", engine::Point(450, 400), true); }},
+            {3, [this] { board().createActiveSkillUnit("mine", engine::Point(300, 505), 0, 1); }},
             {4, [this] { board().createTower("frost", engine::Point(650, 400), true); }},
             {7, [this]
              { board().upgradeTower(board().getTowerInLocation(engine::Point(350, 600)), true, true); }},
+            {9, [this] { board().createActiveSkillUnit("soldier", engine::Point(430, 470), 0, 1, 1); }},
             {12, [this] { board().removeTower(board().getTowerInLocation(engine::Point(450, 400)), true); }},
             {13, [this] { board().activateTowerPlace(layer().getTowerPlaces().front()); }},
+            {18, [this] { board().moveHero(board().getHeroes().front(), engine::Point(480, 330)); }},
+            {22, [this] { board().createActiveSkillUnit("bomber", engine::Point(450, 350)); }},
+            {30, [this] { board().createActiveSkillUnit("soldier", engine::Point(600, 320)); }},
         };
         size_t next = 0;
         const uint64_t stepsPerSecond = 60;
@@ -98,6 +172,7 @@ protected:
             layer().update(1.f / static_cast<float>(fps));
         }
         EXPECT_TRUE(board().isFinished()) << fps << " frames a second";
+        EXPECT_EQ(board().getHeroes().size(), 1u);
         EXPECT_EQ(board().getStepCount(), 90u * stepsPerSecond);
         return board().stateHash();
     }
@@ -119,6 +194,10 @@ TEST_F(DeterminismTest, TheSameBattleAtAnyFrameRateAndOnEveryRun)
     EXPECT_GT(end.kills, 5);
     EXPECT_LT(end.lives, 15);
     EXPECT_EQ(end.waves, 3);
+    // The hero hit with its arched arrows, fell and rose again; the strike dropped its three bombs.
+    EXPECT_GT(board().getDamageTotal(board().getHeroes().front()), 0);
+    EXPECT_GE(layer().calls().deathCanceled, 1);
+    EXPECT_EQ(layer().calls().shakes, 3);
 }
 
 }  // namespace

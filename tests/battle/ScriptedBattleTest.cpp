@@ -104,15 +104,19 @@ TEST_F(ScriptedBattleTest, TheProvingGroundIsPlayedToItsEndByTheRules)
     EXPECT_EQ(UserData::shared().level_getScoresByIndex(kProvingGround), end.lives > 0 ? end.stars : 0);
     EXPECT_EQ(layer().calls().levelFinished, 1);
 
-    // Every tower fired, and went back to sleep once the field was empty; cannons never hit a plane.
-    ASSERT_EQ(board().getUnits().size(), towers.size());
+    // Every tower fired, and went back to sleep once the field was empty; cannons never hit a plane. The
+    // player's hero stands among them.
+    ASSERT_EQ(board().getHeroes().size(), 1u);
+    ASSERT_EQ(board().getUnits().size(), towers.size() + 1);
     for (Unit* tower : towers)
     {
         EXPECT_GT(board().getDamageTotal(tower), 0) << tower->getName();
         EXPECT_TRUE(tower->isState(MachineUnit::state_sleep)) << tower->getName();
         if (tower->getName() == "cannon")
+        {
             for (const GameBoard::Kill& kill : board().getKills(tower))
                 EXPECT_NE(kill.name, "plane");
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,8 +183,9 @@ TEST(RoutesTest, TheNearestRouteLowersTheReachToItsDistance)
         {{50, 45}, 100, true, &routes[3], 15},
         {{50, 95}, 100, true, &routes[1], 5},
         {{50, 20}, 10, true, nullptr, 10},
-        // Beyond the end of every main line.
-        {{150, 0}, 100, false, nullptr, 100},
+        // Past the end of a main line, as far as from its last point; farther than the reach from all.
+        {{150, 0}, 100, false, &routes[0], 50},
+        {{250, 0}, 100, false, nullptr, 100},
     };
     for (const Case& c : cases)
     {
@@ -208,8 +210,11 @@ TEST(RoutesTest, APointIsOnARouteCloserThanTheDistanceToASegmentOfItsMainLine)
         {{50, 3}, 5, true, 3},
         {{50, 3}, 3, false, 3},
         {{96, 50}, 5, true, 4},
-        // Beside both segments of the corner, projecting onto neither.
-        {{103, -3}, 50, false, kOffRouteDistance},
+        // Outside the corner, projecting onto neither segment: as near as the corner itself.
+        {{103, -3}, 5, true, std::sqrt(18.f)},
+        // Past the end of the road.
+        {{100, 104}, 5, true, 4},
+        {{100, 110}, 5, false, 10},
     };
     for (const Case& c : cases)
     {

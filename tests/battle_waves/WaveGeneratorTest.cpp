@@ -270,6 +270,46 @@ TEST_F(WaveGeneratorTest, SurvivalWavesGrowByTheProportionOfTheLastTwo)
     }
 }
 
+// A board with a generator of its own, as every battle board has.
+class SeededBoard : public RecordingBoard
+{
+public:
+    explicit SeededBoard(int64_t seed) : own(seed) {}
+    engine::Random48& random() override { return own; }
+    engine::Random48 own;
+};
+
+// The waves of a survival board stepped with another board's generator drawing in between.
+std::vector<int> survivalCounts(bool neighbourDraws)
+{
+    SeededBoard board(11);
+    SeededBoard neighbour(11);
+    WaveGenerator waves(board);
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(survival(1, 20, 30).c_str()));
+    waves.load(doc.first_child(), true);
+    waves.start();
+    while (board.creepsPerWave.size() < 8)
+    {
+        waves.update(0.25f);
+        if (neighbourDraws)
+            neighbour.random().next31();
+        engine::Random48::global().next31();
+    }
+    return board.creepsPerWave;
+}
+
+TEST_F(WaveGeneratorTest, EndlessWavesGrowFromTheirBoardsOwnGenerator)
+{
+    // Two duel boards, or the engine generator drawing elsewhere, do not change one board's waves.
+    engine::Random48::global().seed48(3);
+    const std::vector<int> alone = survivalCounts(false);
+    engine::Random48::global().seed48(4);
+    const std::vector<int> beside = survivalCounts(true);
+    EXPECT_EQ(alone, beside);
+    EXPECT_GT(alone[alone.size() - 2], 30);
+}
+
 TEST_F(WaveGeneratorTest, AStepOfTwiceOrMoreDoublesEveryCreepAndTheCopyKeepsIndexAndPredelay)
 {
     load(R"(<waves defaultdelayonewave="7">

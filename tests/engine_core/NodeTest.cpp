@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,55 @@ TEST_F(NodeTest, WorldAndNodeSpaceAreInverse)
     Vec2 world(321, -45);
     EXPECT_TRUE(child->convertToWorldSpace(child->convertToNodeSpace(world)).equals(world, 1e-3f));
     EXPECT_TRUE(child->convertToWorldSpaceAR(Vec2()).equals(parent->convertToWorldSpace(Vec2(10, 20)), 1e-3f));
+}
+
+// Node space is kept between conversions: each change anywhere up the chain must show in the next one.
+TEST_F(NodeTest, NodeSpaceFollowsEveryChangeUpTheChain)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Node& grandparent, Node& parent, Node& child, Node& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"grandparent moved", [](Node& g, Node&, Node&, Node&) { g.setPosition(-40, 7); }},
+        {"grandparent turned", [](Node& g, Node&, Node&, Node&) { g.setRotation(45); }},
+        {"parent scaled", [](Node& g, Node& p, Node&, Node&) { p.setScale(3.f); }},
+        {"parent skewed", [](Node& g, Node& p, Node&, Node&) { p.setSkewY(12); }},
+        {"child's anchor", [](Node&, Node&, Node& c, Node&) { c.setAnchorPoint(Vec2(1, 1)); }},
+        {"child's size", [](Node&, Node&, Node& c, Node&) { c.setContentSize(Size(80, 8)); }},
+        {"moved to another parent", [](Node&, Node&, Node& c, Node& o) {
+             RefPtr<Node> keep(&c);
+             c.removeFromParentAndCleanup(false);
+             o.addChild(&c);
+         }},
+        {"parent taken out of the tree", [](Node&, Node& p, Node&, Node&) {
+             RefPtr<Node> keep(&p);
+             p.removeFromParentAndCleanup(false);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        RefPtr<Node> grandparent = Node::create();
+        grandparent->setPosition(100, 50);
+        Node* parent = Node::create();
+        parent->setPosition(10, 20);
+        parent->setRotation(30);
+        grandparent->addChild(parent);
+        Node* child = Node::create();
+        child->setContentSize(Size(20, 20));
+        child->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        child->setPosition(5, 5);
+        parent->addChild(child);
+        RefPtr<Node> other = Node::create();
+        other->setPosition(300, 300);
+        Vec2 world(123, 77);
+        Vec2 before = child->convertToNodeSpace(world);
+        c.change(*grandparent, *parent, *child, *other);
+        Vec2 after = child->convertToNodeSpace(world);
+        EXPECT_FALSE(after.equals(before, 1e-3f)) << c.what;
+        EXPECT_TRUE(child->convertToWorldSpace(after).equals(world, 1e-3f)) << c.what;
+    }
 }
 
 TEST_F(NodeTest, LayersIgnoreTheirAnchorForPosition)

@@ -76,6 +76,22 @@ TEST(Scheduler, UnscheduleFromInsideItsOwnCallback)
     EXPECT_FALSE(scheduler.isScheduled("k", &target1));
 }
 
+// The target's entry is released once by the unschedule and must not be released again when the pass
+// sees the timer gone: two later targets would share it, and one's pause would stop the other's timers.
+TEST(Scheduler, ATimerThatUnschedulesItselfLeavesNoEntryForTwoTargets)
+{
+    Scheduler scheduler;
+    SchedulerTarget gate, paused, later;
+    scheduler.scheduleOnce([&](float) { scheduler.unschedule("open", &gate); }, &gate, 0.f, "open");
+    scheduler.update(0.1f);
+    int calls = 0;
+    scheduler.scheduleOnce([&](float) { ++calls; }, &later, 0.f, "k");
+    scheduler.pauseTarget(&paused);
+    EXPECT_FALSE(scheduler.isTargetPaused(&later));
+    scheduler.update(0.1f);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(Scheduler, TimersAddedDuringAnUpdateStartNextFrame)
 {
     Scheduler scheduler;

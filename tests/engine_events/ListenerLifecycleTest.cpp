@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,35 @@ TEST_F(ListenerLifecycleTest, ListenerMayRemoveItselfAndDie)
 
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Ref::aliveCount(), alive - 1);
+}
+
+// A button that rewires its own listener: the running closure and what it captured live until it returns.
+TEST_F(ListenerLifecycleTest, CallbackReplacingItselfFinishesOnItsOwnCaptures)
+{
+    Node* button = Node::create();
+    _scene->addChild(button);
+    auto* listener = EventListenerTouchOneByOne::create();
+    auto captured = std::make_shared<std::string>("first");
+    std::weak_ptr<std::string> watch = captured;
+    listener->onTouchBegan = [this, listener, captured](Touch*, Event*)
+    {
+        listener->onTouchBegan = [this](Touch*, Event*)
+        {
+            _trace.push_back("second");
+            return false;
+        };
+        auto copy = listener->onTouchBegan;
+        listener->onTouchBegan = nullptr;
+        listener->onTouchBegan = copy;
+        _trace.push_back(*captured);
+        return false;
+    };
+    captured.reset();
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, button);
+
+    EXPECT_EQ(tapTrace(), (Trace{"first"}));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(tapTrace(), (Trace{"second"}));
 }
 
 TEST_F(ListenerLifecycleTest, NodeRemovedInsideItsOwnCallbackLivesUntilTheCallbackReturns)

@@ -22,6 +22,8 @@
 #include "ml/Text.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
+#include "scenes/gamegs/LoadLevelScene.h"
+#include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/title_screen/TitleLaunch.h"
 
@@ -100,7 +102,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
 {
     std::vector<mlMenuItem*> buttons;
     collectButtons(&title(), buttons);
-    EXPECT_EQ(buttons.size(), 3u);
+    // The three buttons and the chest of the meta-game screens.
+    EXPECT_EQ(buttons.size(), 4u);
     std::vector<IntrusivePtr<engine::Node>> windows;
     for (const char* button : kTitleButtons)
     {
@@ -110,8 +113,8 @@ TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsO
         pressBack();
         step(kSettle);
     }
-    // Three title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
-    EXPECT_EQ(buttons.size(), 7u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
+    // Four title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
+    EXPECT_EQ(buttons.size(), 8u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
     for (mlMenuItem* button : buttons)
     {
         SCOPED_TRACE(button->getName());
@@ -367,9 +370,11 @@ protected:
     void SetUp() override
     {
         TitleScreenTest::SetUp();
-        // The first level won with two stars: the second is the next to play, the third is locked.
+        // The first level won with two stars: the second is the next to play, the third is locked. No
+        // fuel: a tapped open level is only chosen, no battle starts.
         UserData::shared().level_setScoresByIndex(0, 2);
         UserData::shared().level_setCountPassed(1);
+        ScoreCounter::shared().setMoney(kMoneyFuel, 0, true);
         open("block/menu/play");
         levels = topWindowAs<LevelsLayer>();
         ASSERT_NE(levels, nullptr);
@@ -423,20 +428,35 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
         EXPECT_EQ(levels->isLocked(r.number - 1), r.locked);
         EXPECT_EQ(item->getNormalImage()->getColor() != engine::Color3B::WHITE, r.locked);
     }
-    EXPECT_EQ(levels->getInfo()->getString(), "Battles are coming soon");
+    EXPECT_EQ(levels->getInfo()->getString(), "Choose a level to play");
 }
 
-TEST_F(LevelListTest, ATappedLevelIsHighlightedAndTheInfoLineSaysBattlesAreComing)
+TEST_F(LevelListTest, ATappedLevelThatCannotBePaidIsHighlightedAndTheInfoLineSaysWhy)
 {
     tapAt(centreOf(row(2)));
     step();
     EXPECT_EQ(levels->getChosenLevel(), 1);
-    EXPECT_EQ(levels->getInfo()->getString(), "Level 2. Battles are coming soon");
+    EXPECT_EQ(levels->getInfo()->getString(), "Not enough fuel");
     EXPECT_NE(row(2)->getNormalImage()->getColor(), engine::Color3B::WHITE);
     EXPECT_EQ(row(1)->getNormalImage()->getColor(), engine::Color3B::WHITE);
-    // Nothing else opens: the battle does not exist yet.
+    // Nothing else opens.
     EXPECT_EQ(scene().getLevelsCount(), 2u);
     EXPECT_EQ(topWindow(), levels);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+}
+
+TEST_F(LevelListTest, ATappedOpenLevelStartsItsBattleThroughTheLoadingScene)
+{
+    ScoreCounter::shared().setMoney(kMoneyFuel, 3, true);
+    tapAt(centreOf(row(2)));
+    step();
+    EXPECT_EQ(levels->getChosenLevel(), 1);
+    ASSERT_NE(LoadLevelScene::getInstance(), nullptr);
+    EXPECT_EQ(LoadLevelScene::getInstance()->getLevelIndex(), 1);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), LoadLevelScene::getInstance());
+    // A second tap meanwhile starts nothing more.
+    levels->choose(1);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
 }
 
 TEST_F(LevelListTest, ADragScrollsTheListWhichSnapsToWholeRows)

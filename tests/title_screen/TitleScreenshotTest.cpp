@@ -12,6 +12,7 @@
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
+#include "support/ScoreCounter.h"
 #include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
@@ -78,6 +79,8 @@ TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
 
 TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuestionShowsItsAnswers)
 {
+    // Without fuel a tapped level is only chosen: no battle starts over the list.
+    ScoreCounter::shared().setMoney(kMoneyFuel, 0, true);
     tapNode(&title(), "block/menu/play");
     step(kSettle);
     auto* levels = topWindowAs<LevelsLayer>();

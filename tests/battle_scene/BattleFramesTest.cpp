@@ -1,0 +1,139 @@
+// The battle drawn off screen by the desktop renderer: at its start, mid-wave with shots and hits, and
+// with a hero walking. Each frame is written as a PNG to the test's temporary folder to look at, and
+// checked at known pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/FrameImage.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "game/unit/Bullet.h"
+#include "ml/NodeHelpers.h"
+#include "scenes/gamegs/WaveIcon.h"
+#include "tests/battle_scene/BattleLaunch.h"
+#include "tests/support/KeepGraphicsDriversLoaded.h"
+
+namespace td::test
+{
+namespace
+{
+
+int brightness(const engine::Color4B& c)
+{
+    return (c.r + c.g + c.b) / 3;
+}
+
+int difference(const engine::Color4B& a, const engine::Color4B& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class BattleFramesTest : public BattleLaunch
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        BattleLaunch::SetUp();
+        auto backend = std::make_unique<engine::DesktopBackend>();
+        if (!backend->open(engine::Size(1136, 640), false, true))
+            GTEST_SKIP() << "no off-screen display";
+        desktop = backend.get();
+        ASSERT_TRUE(launchBattle(0, std::move(backend)));
+    }
+
+    engine::FrameImage capture(const std::string& name)
+    {
+        engine::FrameImage image = desktop->captureFrame(&battle());
+        const std::string png = testing::TempDir() + name + ".png";
+        EXPECT_TRUE(image.savePng(png));
+        RecordProperty(name, png);
+        return image;
+    }
+
+    // The frame pixel of a point of the scene (design coordinates).
+    static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
+    {
+        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
+        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
+        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+    }
+
+    engine::DesktopBackend* desktop = nullptr;
+};
+
+TEST_F(BattleFramesTest, TheBattleAtItsStartAndMidWaveWithShotsAndHits)
+{
+    const engine::FrameImage start = capture("battle_start");
+    ASSERT_FALSE(start.empty());
+    // The pause button: its blue disc; the wave icon at the map's left edge: its red disc; the charging
+    // skills: grey.
+    const engine::Color4B pause = at(start, pointOf(getNodeByPath(&interface(), "menu/pause"), 0.22f, 0.5f));
+    EXPECT_GT(pause.b, pause.r + 60);
+    WaveIcon* icon = interface().getWaveIcons().front();
+    const engine::Color4B wave = at(start, pointOf(icon->getIcon(), 0.5f, 0.35f));
+    EXPECT_GT(wave.r, wave.g + 80);
+    EXPECT_NEAR(icon->getPosition().x, WaveIcon::kMarginX, 1);
+    const engine::Color4B skill = at(start, pointOf(getNodeByPath(&interface(), "menu/desant"), 0.5f, 0.85f));
+    EXPECT_LT(std::max({skill.r, skill.g, skill.b}) - std::min({skill.r, skill.g, skill.b}), 50);
+
+    const std::vector<IntrusivePtr<TowerPlace>> places = layer().getTowerPlaces();
+    std::vector<engine::Point> towers;
+    for (const IntrusivePtr<TowerPlace>& place : places)
+        if (place->getActive())
+        {
+            towers.push_back(place->getPosition());
+            board().createTower(towers.size() % 2 ? "cannon" : "machinegun", place.ptr(), false);
+        }
+    tapAt(centreOf(icon->getIcon()));
+    // Until creeps walk into the towers' reach and the shells fly.
+    ASSERT_TRUE(stepUntil([this] {
+        for (const IntrusivePtr<Unit>& unit : board().getUnits())
+            if (dynamic_cast<Bullet*>(unit.ptr()))
+                return true;
+        return false;
+    }, 60 * 30));
+    step(20);
+    const engine::FrameImage wave1 = capture("battle_wave");
+    int creeps = 0;
+    for (const IntrusivePtr<Unit>& unit : board().getUnits())
+    {
+        if (unit->getType() != UnitType::creep || unit->getCurrentHealth() <= 0)
+            continue;
+        ++creeps;
+        // The creep stands where the map was bare at the start.
+        const engine::Vec2 body = screenOf(unit->getPosition() + engine::Point(0, 30));
+        EXPECT_GT(difference(at(start, body), at(wave1, body)), 60) << unit->getName();
+    }
+    EXPECT_GT(creeps, 0);
+    for (const engine::Point& tower : towers)
+    {
+        const engine::Vec2 body = screenOf(tower + engine::Point(0, 40));
+        EXPECT_GT(difference(at(start, body), at(wave1, body)), 40);
+    }
+}
+
+TEST_F(BattleFramesTest, AHeroWalksWhereThePlayerTaps)
+{
+    if (board().getHeroes().empty())
+        GTEST_SKIP() << "waits for the heroes of the battle units' work: this board makes none yet";
+    Unit* hero = board().getHeroes().front();
+    tapNode(&interface(), "menu/hero1");
+    step();
+    ASSERT_EQ(interface().getTouchMode(), GameInterface::touch_hero);
+    const engine::Point from = hero->getPosition();
+    const engine::Point to = onRoute(0, 0.5f);
+    tapMap(to);
+    step(30);
+    const engine::FrameImage walking = capture("battle_hero");
+    EXPECT_GT(hero->getPosition().distance(from), 5.f);
+    EXPECT_LT(hero->getPosition().distance(to), from.distance(to));
+    const engine::Vec2 body = screenOf(hero->getPosition() + engine::Point(0, 30));
+    EXPECT_GT(brightness(at(walking, body)), 0);
+}
+
+}  // namespace
+}  // namespace td::test

@@ -1,0 +1,138 @@
+#include "tests/battle_scene/BattleLaunch.h"
+
+#include "engine/director/Director.h"
+#include "engine/texture/TextureCache.h"
+#include "game/mlUnitInfo.h"
+#include "game/tower.h"
+#include "game/unit/HeroExp.h"
+#include "game/unit/Unit.h"
+#include "ml/NodeHelpers.h"
+#include "ml/ScrollMenu.h"
+#include "scenes/gamegs/BattleTutorial.h"
+#include "scenes/gamegs/LoadLevelScene.h"
+#include "scenes/title/LevelsLayer.h"
+#include "support/ScoreCounter.h"
+#include "support/UserData.h"
+
+namespace td::test
+{
+
+void BattleLaunch::SetUp()
+{
+    TitleLaunch::SetUp();
+    Singlton<HeroExp>::reset();
+    Singlton<mlUnitInfo>::reset();
+    Singlton<mlTowersInfo>::reset();
+    Unit::resetIdCounter();
+    GameBoard::heroesOnLevel.clear();
+    setTutorialHandler({});
+}
+
+void BattleLaunch::TearDown()
+{
+    engine::Director::resetInstance();
+    setTutorialHandler({});
+    Singlton<HeroExp>::reset();
+    Singlton<mlUnitInfo>::reset();
+    Singlton<mlTowersInfo>::reset();
+    TitleLaunch::TearDown();
+}
+
+bool BattleLaunch::stepUntil(const std::function<bool()>& condition, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        if (condition())
+            return true;
+        engine::TextureCache::getInstance()->waitForLoader();
+        step();
+    }
+    return condition();
+}
+
+bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend> backend)
+{
+    if (!(backend ? launch(std::move(backend)) : launch()))
+        return false;
+    UserData::shared().level_setCountPassed(levelIndex);
+    ScoreCounter::shared().setMoney(kMoneyFuel, 10, true);
+    tapNode(&title(), "block/menu/play");
+    step(kSettle);
+    auto* levels = topWindowAs<LevelsLayer>();
+    if (!levels || !levels->getList())
+        return false;
+    ScrollMenu* list = levels->getList();
+    auto* row = list->getItemByName("level_" + std::to_string(levelIndex + 1));
+    if (!row)
+        return false;
+    // The row may lie below the clipping: choose it as a tap would.
+    levels->choose(levelIndex);
+    if (!stepUntil([this] { return battleScene() != nullptr; }))
+        return false;
+    return stepUntil([this] { return interface().getTouchMode() == GameInterface::touch_normal; });
+}
+
+GameScene* BattleLaunch::battleScene() const
+{
+    return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+GameScene& BattleLaunch::battle() const
+{
+    GameScene* scene = battleScene();
+    TD_ASSERT(scene != nullptr);
+    return *scene;
+}
+
+GameLayer& BattleLaunch::layer() const
+{
+    GameLayer* layer = battle().getGameLayer();
+    TD_ASSERT(layer != nullptr);
+    return *layer;
+}
+
+GameInterface& BattleLaunch::interface() const
+{
+    GameInterface* interface = layer().getInterface();
+    TD_ASSERT(interface != nullptr);
+    return *interface;
+}
+
+GameBoard& BattleLaunch::board() const
+{
+    return *layer().getGameBoard();
+}
+
+engine::Vec2 BattleLaunch::screenOf(const engine::Point& mapPoint) const
+{
+    return layer().getObjectsNode()->convertToWorldSpace(mapPoint);
+}
+
+engine::Point BattleLaunch::mapOf(const engine::Vec2& screenPoint) const
+{
+    return layer().convertToGameSpase(screenPoint);
+}
+
+void BattleLaunch::tapMap(const engine::Point& mapPoint)
+{
+    tapAt(screenOf(mapPoint));
+    step();
+}
+
+engine::Point BattleLaunch::onRoute(size_t route, float fraction) const
+{
+    const std::vector<engine::Point>& points = board().getCreepsRoutes().at(route).main;
+    const size_t last = points.size() - 1;
+    const float at = fraction * static_cast<float>(last);
+    const size_t i = std::min(last - 1, static_cast<size_t>(at));
+    const float t = at - static_cast<float>(i);
+    return points[i] + (points[i + 1] - points[i]) * t;
+}
+
+void BattleLaunch::runToStep(uint64_t target)
+{
+    while (board().getStepCount() < target && !board().isFinished())
+        step();
+}
+
+}  // namespace td::test
