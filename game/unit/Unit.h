@@ -231,6 +231,7 @@ private:
     void setVelocityText(const std::string& value);
     void setMaxTargetsText(const std::string& value);
     void takeOverFiringCycle(Unit* predecessor);
+    void switchCounterSkill(UnitSkill* skill, bool on);
     void startMoveSound();
 
     // What the board reads of every unit every frame comes first, together in a few cache lines.
