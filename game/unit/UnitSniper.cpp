@@ -65,9 +65,12 @@ void UnitSniper::aim(float dt)
 {
     if (getOwner()->isState(MachineUnit::state_move))
         return;
-    // A target that died or left the map while aimed at is given up for another.
+    // A target that died or left the map while aimed at is given up; aiming starts again at another.
     if (_target && (_target->getCurrentHealth() <= 0 || !_target->getParent()))
+    {
         releaseTarget();
+        _timer = 0;
+    }
     if (!_target)
         captureTarget();
     else
