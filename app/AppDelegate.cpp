@@ -10,6 +10,7 @@
 #include "engine/director/Backend.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
 #include "engine/texture/ContentScale.h"
@@ -21,6 +22,7 @@
 #include "ml/DebugIDs.h"
 #include "ml/Language.h"
 #include "ml/MainThreadFunc.h"
+#include "ml/ScreenLayout.h"
 #include "ml/SmartScene.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/ParamFile.h"
@@ -124,6 +126,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     wireAudioToRecord();
     createWindow();
     setDesignResolution();
+    followFrameResizes();
     loadXmlValues();
     registration();
     linkPlugins();
@@ -286,17 +289,41 @@ engine::Size designResolutionFor(const engine::Size& frame, bool byHeight)
     return engine::Size(width, width / aspect);
 }
 
-void setDesignResolution()
+namespace
+{
+// The design resolution for the view's frame; false without a view or frame.
+bool fitDesignResolution()
 {
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
     if (!view)
-        return;
+        return false;
     engine::Size frame = view->getFrameSize();
     if (frame.width <= 0 || frame.height <= 0)
-        return;
+        return false;
     engine::Size design = designResolutionFor(frame, Config::shared().get("designresolution") == "byheight");
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
-    engine::ContentScale::set(view->getScaleX());
+    return true;
+}
+}  // namespace
+
+void setDesignResolution()
+{
+    if (fitDesignResolution())
+        engine::ContentScale::set(engine::Director::getInstance()->getOpenGLView()->getScaleX());
+}
+
+void followFrameResizes()
+{
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        engine::kEventFrameResized,
+        [](engine::EventCustom*)
+        {
+            // The art stays at the scale it was read at: what is loaded already is not read again.
+            if (!fitDesignResolution())
+                return;
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+                ScreenLayout::fit(*scene);
+        });
 }
 
 void registration()

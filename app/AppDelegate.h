@@ -61,4 +61,7 @@ engine::Size designResolutionFor(const engine::Size& frame, bool byHeight);
 // The window (where the game makes its own) and the frame interval of 1/60 s.
 void createWindow();
 void setDesignResolution();
+// From now on a resized frame gets the design resolution of its new shape and the running scene is
+// laid out again for it (scenes below lay themselves out when they run again).
+void followFrameResizes();
 void registration();

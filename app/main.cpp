@@ -145,8 +145,8 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     if (!options.screenshot.empty())
     {
-        // A few frames so that the first screen has entered and laid itself out.
-        director->run(options.frames > 0 ? options.frames : 3, false);
+        // A second and a half of frames: the first screen has entered and its fly-in has ended.
+        director->run(options.frames > 0 ? options.frames : 90, false);
         bool saved = director->getBackend()->saveScreenshot(options.screenshot);
         if (!saved)
             engine::log("game: no screenshot written to [%s]: %s", options.screenshot.c_str(),

@@ -231,6 +231,14 @@ Point strToPoint(const std::string& text)
     return readPointWithOffset(text, designSize(), text);
 }
 
+bool isScreenRelative(const std::string& text)
+{
+    for (const Anchor& anchor : kAnchors)
+        if (text.find(anchor.prefix) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::string sizeToStr(const Size& size)
 {
     return pointToStr(Point(size));

@@ -29,6 +29,8 @@ std::string pointToStr(const engine::Point& point);
 // the design size), "right:", "top:", "righttop:", "halfbottom:", "halftop:", "lefthalf:" and
 // "righthalf:" measure from the named edge, and a suffix "add:XxY" shifts the result.
 engine::Point strToPoint(const std::string& text);
+// True when the text uses one of those prefixes anywhere, so that its point depends on the design size.
+bool isScreenRelative(const std::string& text);
 std::string sizeToStr(const engine::Size& size);
 // `strToPoint` read as width and height.
 engine::Size strToSize(const std::string& text);

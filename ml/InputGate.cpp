@@ -27,16 +27,22 @@ void InputGate::closeFor(float seconds)
         addListeners();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     scheduler->unschedule(kTimerKey, this);
-    scheduler->scheduleOnce([this](float) { open(); }, this, seconds, kTimerKey);
+    // The one-shot timer goes by itself once it has fired; unscheduling it from its own callback would
+    // release this gate's scheduler entry a second time.
+    scheduler->scheduleOnce([this](float) { removeListeners(); }, this, seconds, kTimerKey);
 }
 
 void InputGate::open()
 {
     if (!isClosed())
         return;
-    engine::Director* director = engine::Director::getInstance();
-    director->getScheduler()->unschedule(kTimerKey, this);
-    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    engine::Director::getInstance()->getScheduler()->unschedule(kTimerKey, this);
+    removeListeners();
+}
+
+void InputGate::removeListeners()
+{
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->removeEventListener(_touch);
     dispatcher->removeEventListener(_mouse);
     dispatcher->removeEventListener(_keyboard);

@@ -24,6 +24,7 @@ public:
 
 private:
     void addListeners();
+    void removeListeners();
 
     IntrusivePtr<engine::EventListenerTouchOneByOne> _touch;
     IntrusivePtr<engine::EventListenerMouse> _mouse;

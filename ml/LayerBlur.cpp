@@ -52,6 +52,17 @@ void LayerBlur::setIsUseBlur(bool on)
     _useBlur = true;
 }
 
+void LayerBlur::fitScreen(const engine::Size&, const engine::Size&)
+{
+    if (!_rendererBloor)
+        return;
+    IntrusivePtr<engine::Node> overlay = _overlay;
+    setIsUseBlur(false);
+    setIsUseBlur(true);
+    if (overlay)
+        absorbOverlay(overlay.ptr());
+}
+
 void LayerBlur::visit(engine::NodeVisitor& visitor)
 {
     if (_useBlur && _rendererBloor)

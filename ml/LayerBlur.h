@@ -11,6 +11,7 @@
 //     bool isBlurActive() override { return !isRunning(); }
 //     bool drawsOwnSubtree() override { return blurReplacesSubtree(); }
 #include "ml/IntrusivePtr.h"
+#include "ml/ScreenLayout.h"
 
 namespace engine
 {
@@ -20,10 +21,10 @@ class NodeVisitor;
 class RenderTexture;
 }  // namespace engine
 
-class LayerBlur
+class LayerBlur : public ScreenLayout::Fitting
 {
 public:
-    virtual ~LayerBlur();
+    ~LayerBlur() override;
 
     // On: a render texture of the design resolution; off: it is released.
     void setIsUseBlur(bool on);
@@ -40,6 +41,10 @@ public:
     // faded in): once the blurred picture is frozen, the node is drawn into it and hidden, so a frame
     // draws one full-screen picture instead of two; when the layer is uncovered the node shows again.
     void absorbOverlay(engine::Node* overlay);
+
+    // A new design size: the texture is made anew at that size, and a covered layer's picture is taken
+    // and blurred again (with the overlay drawn into it again).
+    void fitScreen(const engine::Size& before, const engine::Size& after) override;
 
     unsigned getBlurFrameCounter() const { return _frameCounter; }
     engine::RenderTexture* getBlurTexture() const { return _rendererBloor.ptr(); }

@@ -141,16 +141,29 @@ void SmartScene::letBlurredLayerAbsorb(engine::Sprite* shadow)
     }
 }
 
+// The shadow's resource is a single pixel.
+void SmartScene::coverScreen(engine::Sprite& shadow, const engine::Size& design)
+{
+    shadow.setScale(design.width, design.height);
+    shadow.setPosition(design.width / 2, design.height / 2);
+}
+
+void SmartScene::fitScreen(const engine::Size&, const engine::Size& after)
+{
+    for (const Level& level : _stack)
+        if (level.shadow)
+            coverScreen(*level.shadow, after);
+    if (_tempLayerData.shadow)
+        coverScreen(*_tempLayerData.shadow, after);
+}
+
 IntrusivePtr<engine::Sprite> SmartScene::pushShadow()
 {
     IntrusivePtr<engine::Sprite> shadow = ImageManager::sprite(_shadowResource);
-    const engine::Size design = engine::Director::getInstance()->getWinSize();
     shadow->setName("shadow");
-    // The resource is a single pixel.
-    shadow->setScale(design.width, design.height);
+    coverScreen(*shadow, engine::Director::getInstance()->getWinSize());
     shadow->setColor(_colorShadow);
     shadow->setOpacity(0);
-    shadow->setPosition(design.width / 2, design.height / 2);
     int z = 1;
     if (!_stack.empty() && !_stack.back().layers.empty())
         z = _stack.back().layers.back()->getLocalZOrder() - 1;
@@ -308,6 +321,7 @@ void SmartScene::clearStack()
 
 void SmartScene::onEnter()
 {
+    ScreenLayout::fit(*this);
     engine::Scene::onEnter();
     _stable = false;
     for (size_t i = 0; i + 1 < _stack.size(); ++i)

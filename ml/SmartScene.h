@@ -14,13 +14,14 @@
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "ml/IntrusivePtr.h"
+#include "ml/ScreenLayout.h"
 
 namespace engine
 {
 class Sprite;
 }
 
-class SmartScene : public engine::Scene
+class SmartScene : public engine::Scene, public ScreenLayout::Fitting
 {
 public:
     enum PushLayerMode
@@ -73,8 +74,10 @@ public:
     void setShadowEnabled(bool on) { _shadowEnabled = on; }
     bool isShadowEnabled() const { return _shadowEnabled; }
 
-    // Only the top level runs.
+    // Only the top level runs. A scene made for another design size is laid out again first.
     void onEnter() override;
+    // The shadows cover the new screen.
+    void fitScreen(const engine::Size& before, const engine::Size& after) override;
     void onExit() override;
     // A window leaving the scene closes.
     void removeChild(engine::Node* child, bool cleanup = true) override;
@@ -107,6 +110,7 @@ private:
     void letBlurredLayerAbsorb(engine::Sprite* shadow);
     void closeLevel(size_t index, engine::Layer* lastLayer);
     IntrusivePtr<engine::Sprite> pushShadow();
+    static void coverScreen(engine::Sprite& shadow, const engine::Size& design);
     void popShadow(engine::Sprite* shadow);
     void setLevelRunning(const Layers& layers, bool running);
     bool isInStack(const engine::Layer* layer) const;

@@ -1,7 +1,8 @@
 // The title screen's frame cost, drawn off screen at 1366 x 768: the bare title, and the title with a
 // window open over it (blurred and dimmed). A frame is the director's step and the GPU finishing it.
 // Goal: a window open costs at most 1.2 times the bare title (the "vs_bare" counter; the bare case runs
-// first and is the reference).
+// first and is the reference). "draw_calls" and "quads" count the last frame's work, which a busy machine
+// does not blur.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -57,9 +58,10 @@ void frame()
     glFinish();
 }
 
+// Long enough for the title's fly-in, and for a window to pop in and its blur to settle.
 void settle()
 {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 90; ++i)
         frame();
 }
 
@@ -85,6 +87,12 @@ void titleFrame(benchmark::State& state, void (MainGS::*open)())
     }
     const double perFrame = seconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms_per_frame"] = perFrame * 1000.0;
+    // What the frame asks of the GPU, steady however busy the machine is.
+    if (auto* desktop = dynamic_cast<engine::DesktopBackend*>(engine::Director::getInstance()->getBackend()))
+    {
+        state.counters["draw_calls"] = desktop->getFrameStats().drawCalls;
+        state.counters["quads"] = desktop->getFrameStats().quads;
+    }
     if (!open)
         g_bareSeconds = perFrame;
     else if (g_bareSeconds > 0.0)

@@ -10,6 +10,7 @@
 #include "engine/desktop/FrameCapture.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/InputInjector.h"
 #include "engine/node/Scene.h"
 #include "engine/render/RendererEvents.h"
@@ -154,7 +155,10 @@ void DesktopBackend::syncFrameSize()
     Director* director = Director::getInstance();
     View* view = director ? director->getOpenGLView() : nullptr;
     if (view && pixelsW > 0 && pixelsH > 0 && view->getFrameSize() != Size(float(pixelsW), float(pixelsH)))
+    {
         view->setFrameSize(Size(float(pixelsW), float(pixelsH)));
+        director->getEventDispatcher()->dispatchCustomEvent(kEventFrameResized);
+    }
 }
 
 GLRenderer::Layout DesktopBackend::layout() const

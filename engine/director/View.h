@@ -7,6 +7,10 @@
 namespace engine
 {
 
+// Dispatched by a backend when the frame's size changed at run time (a resized window), after the view
+// has the new frame size.
+inline constexpr const char* kEventFrameResized = "event_frame_resized";
+
 enum class ResolutionPolicy
 {
     // The whole design area is visible, uniformly scaled; bars where aspects differ.

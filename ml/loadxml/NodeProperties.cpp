@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Conversions.h"
+#include "ml/ScreenAnchor.h"
 #include "ml/Strech.h"
 #include "ml/Text.h"
 #include "ml/loadxml/PropertyHandlers.h"
@@ -48,6 +49,14 @@ Outcome setScale(Node* node, const Value& v)
     return Outcome::handled();
 }
 
+// A position measured from the screen is kept, to be applied again for another design size.
+Outcome setPosition(Node* node, const Value& v)
+{
+    node->setPosition(strToPoint(v.text));
+    ScreenAnchor::keepPosition(*node, v.text);
+    return Outcome::handled();
+}
+
 Outcome setStrech(Node* node, const Value& v)
 {
     // A label keeps the rule even while it has no text yet, to fit the text it gets later.
@@ -55,6 +64,7 @@ Outcome setStrech(Node* node, const Value& v)
         text->setStretch(strToStrech(v.text));
     else
         strechNode(node, strToStrech(v.text));
+    ScreenAnchor::keepStrech(*node, v.text);
     return Outcome::handled();
 }
 
@@ -79,8 +89,7 @@ void addNodeProperties(PropertyHandlers& handlers)
 {
     handlers[kType] = nothing;
     handlers[kTemplate] = nothing;
-    handlers[kPos] =
-        nodeSetter<static_cast<void (Node::*)(const engine::Vec2&)>(&Node::setPosition), strToPoint>;
+    handlers[kPos] = setPosition;
     handlers[kX] = nodeSetter<&Node::setPositionX, strToFloat>;
     handlers[kY] = nodeSetter<&Node::setPositionY, strToFloat>;
     handlers[kScale] = setScale;

@@ -1,10 +1,13 @@
 #include "scenes/title/LevelsLayer.h"
 
 #include "engine/base/Log.h"
+#include "engine/sprite/Sprite.h"
 #include "game/GameMode.h"
 #include "game/LevelParams.h"
 #include "ml/Conversions.h"
+#include "ml/ImageManager.h"
 #include "ml/MenuItem.h"
+#include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "ml/Text.h"
 #include "ml/loadxml/xmlLoader.h"
@@ -14,11 +17,18 @@ namespace
 {
 const char* const kDescription = "ini/maingame/levels.xml";
 const char* const kRow = "ini/maingame/level_item.xml";
+const char* const kStarsSheet = "images/gamescene/interface.plist";
 const char* const kList = "window/list";
 const char* const kInfo = "window/info";
+const char* const kStarFull = "interface::star_full.png";
+const char* const kStarEmpty = "interface::star_empty.png";
+// The star slots of a row: "stars/star1" ... "stars/star3".
+const int kStarSlots = 3;
 
 const engine::Color3B kChosenColor(255, 210, 110);
 const engine::Color3B kLockedColor(160, 160, 160);
+// A chosen locked level: a dull clay red, so that it never reads as an open level's gold.
+const engine::Color3B kRefusedColor(225, 150, 130);
 
 // "#level# 2": the localised word and the level's number.
 std::string levelCaption(int index)
@@ -31,6 +41,19 @@ void setLabel(mlMenuItem& row, const char* name, const std::string& text)
     if (auto* label = dynamic_cast<Text*>(row.getChildByName(name)))
         label->setString(text);
 }
+
+void showChild(mlMenuItem& row, const char* name, bool visible)
+{
+    if (engine::Node* node = row.getChildByName(name))
+        node->setVisible(visible);
+}
+
+engine::Color3B rowColor(bool chosen, bool locked)
+{
+    if (chosen)
+        return locked ? kRefusedColor : kChosenColor;
+    return locked ? kLockedColor : engine::Color3B::WHITE;
+}
 }  // namespace
 
 LevelsLayer::LevelsLayer() = default;
@@ -41,6 +64,7 @@ bool LevelsLayer::init()
 {
     if (!LayerExt::init())
         return false;
+    ImageManager::shared().load_plist(kStarsSheet, "interface");
     load(kDescription);
     ScrollMenu* list = getList();
     if (!list)
@@ -76,9 +100,11 @@ void LevelsLayer::choose(int index)
 {
     _chosen = index;
     showHighlight();
+    const bool locked = isLocked(index);
     if (Text* info = getInfo())
-        info->setString(isLocked(index) ? std::string("#level_locked#")
-                                        : levelCaption(index) + ". #coming_soon#");
+        info->setString(locked ? std::string("#level_locked#") : levelCaption(index) + ". #coming_soon#");
+    if (mlMenuItem* chosen = row(index); chosen && locked)
+        chosen->runEvent("refused");
 }
 
 void LevelsLayer::addRow(ScrollMenu& list, int index)
@@ -90,13 +116,37 @@ void LevelsLayer::addRow(ScrollMenu& list, int index)
         return;
     }
     row->setName("level_" + toStr(index + 1));
-    const int stars = UserData::shared().level_getScoresByIndex(index);
-    const int maxStars = LevelParams::shared().getMaxStars(index, GameMode::normal);
     setLabel(*row, "number", toStr(index + 1));
     setLabel(*row, "caption", levelCaption(index));
-    setLabel(*row, "stars", "#stars#: " + toStr(stars) + "/" + toStr(maxStars));
+    showProgress(*row, index);
     row->setCallback([this, index](engine::Ref*) { choose(index); });
     list.addItem(row.ptr());
+}
+
+void LevelsLayer::showProgress(mlMenuItem& row, int index)
+{
+    const bool locked = isLocked(index);
+    showChild(row, "number", !locked);
+    showChild(row, "lock", locked);
+    const int won = UserData::shared().level_getScoresByIndex(index);
+    const int most = LevelParams::shared().getMaxStars(index, GameMode::normal);
+    for (int slot = 1; slot <= kStarSlots; ++slot)
+    {
+        auto* star = getNodeByPath<engine::Sprite>(&row, "stars/star" + toStr(slot));
+        if (!star)
+            continue;
+        star->setVisible(!locked && slot <= most);
+        if (engine::SpriteFrame* frame = ImageManager::shared().spriteFrame(slot <= won ? kStarFull : kStarEmpty))
+            star->setSpriteFrame(frame);
+    }
+}
+
+mlMenuItem* LevelsLayer::row(int index)
+{
+    ScrollMenu* list = getList();
+    if (!list || index < 0 || static_cast<size_t>(index) >= list->getItemsCount())
+        return nullptr;
+    return dynamic_cast<mlMenuItem*>(list->getItem(static_cast<size_t>(index)));
 }
 
 void LevelsLayer::showHighlight()
@@ -106,15 +156,14 @@ void LevelsLayer::showHighlight()
         return;
     for (size_t i = 0; i < list->getItemsCount(); ++i)
     {
-        auto* row = dynamic_cast<mlMenuItem*>(list->getItem(i));
-        if (!row || !row->getNormalImage())
+        mlMenuItem* item = row(static_cast<int>(i));
+        if (!item)
             continue;
         const int index = static_cast<int>(i);
-        engine::Color3B color = engine::Color3B::WHITE;
-        if (index == _chosen)
-            color = kChosenColor;
-        else if (isLocked(index))
-            color = kLockedColor;
-        row->getNormalImage()->setColor(color);
+        const engine::Color3B color = rowColor(index == _chosen, isLocked(index));
+        // The pressed card too, so that a press keeps the row's look.
+        for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage()})
+            if (image)
+                image->setColor(color);
     }
 }

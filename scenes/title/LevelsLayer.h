@@ -1,12 +1,14 @@
 #pragma once
 // The level list of the title screen ("ini/maingame/levels.xml"): one row per level of the level
 // catalogue ("ini/maingame/level_item.xml") with its number and the stars the player has won, in a
-// scroll menu. Levels after the next one to play are locked (greyed). Battles do not exist yet: tapping a
-// level only highlights it, and the info line says that battles are coming (or that the level is
-// locked). The close button and the back key close the window.
+// scroll menu. Levels after the next one to play are locked: greyed, with a lock instead of the number
+// and no stars. Battles do not exist yet: tapping an open level only highlights it, and the info line
+// says that battles are coming; tapping a locked one marks it as refused (its lock shakes) and the info
+// line says why. The close button and the back key close the window.
 #include "ml/IntrusivePtr.h"
 #include "ml/LayerExt.h"
 
+class mlMenuItem;
 class ScrollMenu;
 class Text;
 
@@ -24,14 +26,17 @@ public:
     Text* getInfo();
     // The highlighted level (0-based), -1 before any is tapped.
     int getChosenLevel() const { return _chosen; }
-    // Highlights the level and tells about it on the info line.
+    // Highlights the level and tells about it on the info line; a locked one refuses.
     void choose(int index);
     // Not reached yet: after the next level to play.
     bool isLocked(int index) const;
 
 private:
     void addRow(ScrollMenu& list, int index);
+    // The row's lock or number, and its won and not yet won stars.
+    void showProgress(mlMenuItem& row, int index);
     void showHighlight();
+    mlMenuItem* row(int index);
 
     int _chosen = -1;
 };

@@ -148,6 +148,15 @@ TEST_F(ConversionsTest, StrToPointMeasuresFromTheNamedEdge)
     EXPECT_EQ(pointToStr(Point(12, -3.5f)), "12.00x-3.50");
 }
 
+TEST_F(ConversionsTest, APointIsScreenRelativeWhenAnyPartIsMeasuredFromTheScreen)
+{
+    for (const char* text :
+         {"frame:0.5x0.5", "righttop:-10x-20", "halftop:0x-40add:10x0", "10x10add:frame:1x0"})
+        EXPECT_TRUE(isScreenRelative(text)) << text;
+    for (const char* text : {"", "12x-3.5", "1x1add:1x1add:1x1"})
+        EXPECT_FALSE(isScreenRelative(text)) << text;
+}
+
 TEST_F(ConversionsTest, OffsetWithoutABasePointIsLoggedAndAddedToZero)
 {
     td::test::LogCapture log;

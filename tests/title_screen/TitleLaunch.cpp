@@ -86,6 +86,28 @@ void TitleLaunch::resetServices()
 
 bool TitleLaunch::launch(std::unique_ptr<engine::Backend> backend)
 {
+    if (!start(std::move(backend)))
+        return false;
+    waitForTitle();
+    return true;
+}
+
+bool TitleLaunch::launch()
+{
+    if (!start())
+        return false;
+    waitForTitle();
+    return true;
+}
+
+void TitleLaunch::waitForTitle()
+{
+    for (int frame = 0; frame < 300 && title().isHoldingInput(); ++frame)
+        step();
+}
+
+bool TitleLaunch::start(std::unique_ptr<engine::Backend> backend)
+{
     engine::Director::getInstance()->setBackend(std::move(backend));
     AppDelegate app;
     app.setRandomSeed(42);
@@ -96,11 +118,11 @@ bool TitleLaunch::launch(std::unique_ptr<engine::Backend> backend)
     return dynamic_cast<SmartScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
 }
 
-bool TitleLaunch::launch()
+bool TitleLaunch::start()
 {
     auto backend = std::make_unique<QueuedInputBackend>();
     _queuedInput = backend.get();
-    return launch(std::move(backend));
+    return start(std::move(backend));
 }
 
 SmartScene& TitleLaunch::scene()
@@ -128,6 +150,12 @@ engine::Vec2 TitleLaunch::pointOf(const engine::Node* node, float fx, float fy)
 {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * fy));
+}
+
+engine::Rect TitleLaunch::boxOf(const engine::Node* node)
+{
+    const engine::Vec2 low = pointOf(node, 0, 0), high = pointOf(node, 1, 1);
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 engine::Vec2 TitleLaunch::centreOf(const engine::Node* node)

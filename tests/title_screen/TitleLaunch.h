@@ -44,10 +44,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The launch with `backend` as the director's backend; true when the title scene runs.
+    // The launch with `backend` as the director's backend, and frames until the title has flown in and
+    // takes input; true when the title scene runs.
     bool launch(std::unique_ptr<engine::Backend> backend);
     // The launch without a window, input through the queue.
     bool launch();
+    // The launch and its first frame only: the title is flying in.
+    bool start(std::unique_ptr<engine::Backend> backend);
+    bool start();
+    // Frames until the title takes input (at most a few seconds' worth).
+    void waitForTitle();
 
     SmartScene& scene();
     MainGS& title();
@@ -63,6 +69,8 @@ protected:
     static engine::Vec2 centreOf(const engine::Node* node);
     // The point of the node at the fractions (fx, fy) of its box, in the scene.
     static engine::Vec2 pointOf(const engine::Node* node, float fx, float fy);
+    // The node's box in the scene.
+    static engine::Rect boxOf(const engine::Node* node);
     // A tap at the centre of the node under `root` at `path`, which must exist.
     void tapNode(engine::Node* root, const std::string& path);
     void tapAt(const engine::Vec2& point);

@@ -14,6 +14,7 @@
 #include "game/LevelParams.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/DialogLayer.h"
+#include "ml/ImageManager.h"
 #include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
@@ -57,6 +58,15 @@ protected:
         return scene().getLevelsCount() != levels;
     }
 
+    // The node's box in the scene.
+    static void collectButtons(engine::Node* node, std::vector<mlMenuItem*>& buttons)
+    {
+        if (auto* button = dynamic_cast<mlMenuItem*>(node))
+            buttons.push_back(button);
+        for (engine::Node* child : node->getChildren())
+            collectButtons(child, buttons);
+    }
+
     static std::string textOf(engine::Node* root, const std::string& path)
     {
         auto* text = getNodeByPath<Text>(root, path);
@@ -84,6 +94,31 @@ TEST_F(TitleScreenTest, TheTitleIsTheMainLayerOfItsSceneAndPlaysTheMenuMusic)
             EXPECT_NE(line.find("/audio/music/mainmenu.mp3 loop=1"), std::string::npos) << line;
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(TitleScreenTest, EveryButtonOfTheTitleAndItsWindowsHasAPressedImageOfItsOwn)
+{
+    std::vector<mlMenuItem*> buttons;
+    collectButtons(&title(), buttons);
+    EXPECT_EQ(buttons.size(), 3u);
+    std::vector<IntrusivePtr<engine::Node>> windows;
+    for (const char* button : kTitleButtons)
+    {
+        open(button);
+        windows.emplace_back(topWindow());
+        collectButtons(topWindow(), buttons);
+        pressBack();
+        step(kSettle);
+    }
+    // Three title buttons, the two close buttons, yes and no, and a row for each of the catalogue's levels.
+    EXPECT_EQ(buttons.size(), 7u + static_cast<size_t>(LevelParams::shared().getLevelCount()));
+    for (mlMenuItem* button : buttons)
+    {
+        SCOPED_TRACE(button->getName());
+        EXPECT_NE(button->getImageSelected(), button->getImageNormal());
+        EXPECT_NE(ImageManager::shared().spriteFrame(button->getImageSelected()), nullptr)
+            << button->getImageSelected();
+    }
 }
 
 TEST_F(TitleScreenTest, SettingsCoverTheTitleAndTheBackKeyClosesThem)
@@ -143,6 +178,11 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
         EXPECT_FLOAT_EQ(slider->getProgress(), volume);
         EXPECT_FLOAT_EQ(UserData::shared().get(c.key, -1.f), volume);
         EXPECT_EQ(getNodeByPath(settings, c.iconOff)->isVisible(), volume == 0.f);
+        if (volume == 0.f)
+        {
+            EXPECT_FALSE(boxOf(slider->getShownBall()).intersectsRect(boxOf(getNodeByPath(settings, c.iconOff))))
+                << "the knob at 0 touches its icon";
+        }
     }
     // Saved at once: a new reading of the record file has them.
     const float sound = AudioEngine::shared().getSoundVolume();
@@ -273,6 +313,54 @@ TEST_F(TitleScreenTest, AWindowThatIsClosingTakesNoInput)
     EXPECT_TRUE(title().isRunning());
 }
 
+class TitleFlyInTest : public TitleLaunch
+{
+};
+
+TEST_F(TitleFlyInTest, TheLogoDropsInTheButtonsSlideInAndNothingTakesInputTillTheyStand)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(title().isHoldingInput());
+    engine::Node* logo = getNodeByPath(&title(), "block/logo");
+    ASSERT_NE(logo, nullptr);
+    // The first frame shows the picture alone; then the logo hangs above the screen and the buttons
+    // wait beside it.
+    EXPECT_FALSE(logo->isVisible());
+    for (const char* path : kTitleButtons)
+        EXPECT_FALSE(getNodeByPath(&title(), path)->isVisible()) << path;
+    step();
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    EXPECT_TRUE(logo->isVisible());
+    const float logoFlying = centreOf(logo).y;
+    EXPECT_GT(logoFlying, screen.height);
+    for (const char* path : kTitleButtons)
+    {
+        const engine::Vec2 at = centreOf(getNodeByPath(&title(), path));
+        EXPECT_TRUE(at.x < 0.f || at.x > screen.width) << path << " starts beside the screen";
+    }
+    // Play has arrived while the others still slide in: a tap on it, and the back key, do nothing.
+    step(45);
+    engine::Node* play = getNodeByPath(&title(), "block/menu/play");
+    const engine::Vec2 playAt = centreOf(play);
+    ASSERT_GT(playAt.x, 0.f);
+    ASSERT_LT(playAt.x, screen.width);
+    ASSERT_TRUE(title().isHoldingInput());
+    tapAt(playAt);
+    pressBack();
+    step();
+    EXPECT_EQ(scene().getLevelsCount(), 1u);
+
+    waitForTitle();
+    EXPECT_FALSE(title().isHoldingInput());
+    EXPECT_LT(centreOf(logo).y, logoFlying - 100.f);
+    EXPECT_NEAR(centreOf(play).x, playAt.x, 0.5f);
+    for (const char* path : kTitleButtons)
+        EXPECT_NEAR(centreOf(getNodeByPath(&title(), path)).x, screen.width / 2, 0.5f) << path;
+    tapAt(playAt);
+    step(kSettle);
+    EXPECT_NE(topWindowAs<LevelsLayer>(), nullptr);
+}
+
 class LevelListTest : public TitleScreenTest
 {
 protected:
@@ -298,21 +386,22 @@ protected:
     ScrollMenu* list = nullptr;
 };
 
-TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStars)
+TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
     ASSERT_EQ(list->getItemsCount(), 4u);
+    engine::SpriteFrame* full = ImageManager::shared().spriteFrame("interface::star_full.png");
+    engine::SpriteFrame* empty = ImageManager::shared().spriteFrame("interface::star_empty.png");
+    ASSERT_TRUE(full && empty);
     struct Row
     {
         int number;
         const char* caption;
-        const char* stars;
+        int won;
         bool locked;
     };
-    const Row rows[] = {{1, "Level 1", "Stars: 2/3", false},
-                        {2, "Level 2", "Stars: 0/3", false},
-                        {3, "Level 3", "Stars: 0/3", true}};
+    const Row rows[] = {{1, "Level 1", 2, false}, {2, "Level 2", 0, false}, {3, "Level 3", 0, true}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.number);
@@ -320,7 +409,17 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStars)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(textOf(item, "number"), std::to_string(r.number));
         EXPECT_EQ(textOf(item, "caption"), r.caption);
-        EXPECT_EQ(textOf(item, "stars"), r.stars);
+        // A locked level shows its lock where the number stands, and no stars.
+        EXPECT_EQ(getNodeByPath(item, "number")->isVisible(), !r.locked);
+        EXPECT_EQ(getNodeByPath(item, "lock")->isVisible(), r.locked);
+        for (int slot = 1; slot <= 3; ++slot)
+        {
+            SCOPED_TRACE(slot);
+            auto* star = getNodeByPath<engine::Sprite>(item, "stars/star" + std::to_string(slot));
+            ASSERT_NE(star, nullptr);
+            EXPECT_EQ(star->isVisible(), !r.locked);
+            EXPECT_TRUE(star->isFrameDisplayed(slot <= r.won ? full : empty));
+        }
         EXPECT_EQ(levels->isLocked(r.number - 1), r.locked);
         EXPECT_EQ(item->getNormalImage()->getColor() != engine::Color3B::WHITE, r.locked);
     }
@@ -376,6 +475,42 @@ TEST_F(LevelListTest, ADragScrollsTheListWhichSnapsToWholeRows)
     step(kSettle);
     EXPECT_EQ(scene().getLevelsCount(), 1u);
     EXPECT_TRUE(title().isRunning());
+}
+
+TEST_F(LevelListTest, AChosenLockedLevelLooksRefusedShakesItsLockAndSaysNo)
+{
+    tapAt(centreOf(row(2)));
+    step();
+    const engine::Color3B chosenOpen = row(2)->getNormalImage()->getColor();
+    const engine::Color3B locked = row(3)->getNormalImage()->getColor();
+    auto* audio = dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getBackend());
+    ASSERT_NE(audio, nullptr);
+    audio->clearJournal();
+
+    drag(centreOf(row(2)), centreOf(row(2)) + engine::Vec2(0, 60));
+    step(kSettle);
+    tapAt(centreOf(row(3)));
+    step();
+    ASSERT_EQ(levels->getChosenLevel(), 2);
+    const engine::Color3B refused = row(3)->getNormalImage()->getColor();
+    EXPECT_NE(refused, chosenOpen);
+    EXPECT_NE(refused, locked);
+    EXPECT_NE(refused, engine::Color3B::WHITE);
+    EXPECT_EQ(row(2)->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    // The pressed card keeps the look.
+    EXPECT_EQ(row(3)->getSelectedImage()->getColor(), refused);
+    // The cue: the lock shakes and comes to rest, and the refusal sounds once.
+    engine::Node* lock = getNodeByPath(row(3), "lock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_GT(lock->getNumberOfRunningActions(), 0u);
+    step(kSettle);
+    EXPECT_EQ(lock->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(lock->getRotation(), 0.f);
+    int refusals = 0;
+    for (const std::string& line : audio->journal())
+        if (line.rfind("play ", 0) == 0 && line.find("/audio/sound/garage_upgrade_cancel.mp3") != std::string::npos)
+            ++refusals;
+    EXPECT_EQ(refusals, 1);
 }
 
 }  // namespace

@@ -2,55 +2,34 @@
 // blurred title. The frame is written as a PNG to the test's temporary folder to look at.
 #include <gtest/gtest.h>
 
-
-#include <cstdlib>
 #include <utility>
 
 #include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
+#include "engine/event/InputInjector.h"
+#include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
-#include "tests/support/KeepGraphicsDriversLoaded.h"
-#include "tests/title_screen/TitleLaunch.h"
+#include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
 {
 namespace
 {
 
-int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
-class TitleScreenshotTest : public TitleLaunch
+class TitleScreenshotTest : public OffscreenTitle
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         TitleLaunch::SetUp();
-        auto backend = std::make_unique<engine::DesktopBackend>();
-        ASSERT_TRUE(backend->open(engine::Size(1366, 768), false, true));
-        desktop = backend.get();
-        ASSERT_TRUE(launch(std::move(backend)));
+        if (!openWindow(engine::Size(1366, 768)))
+            GTEST_SKIP() << "no off-screen display";
     }
 
     engine::FrameImage capture() { return desktop->captureFrame(&scene()); }
-
-    // The frame pixel of a point of the scene (design coordinates).
-    static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
-    {
-        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
-        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
-    }
-
-    engine::DesktopBackend* desktop = nullptr;
 };
 
 TEST_F(TitleScreenshotTest, TheSettingsWindowShowsOverTheDimmedTitle)
@@ -115,6 +94,15 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
     EXPECT_GT(chosen.r, chosen.b + 80);
     EXPECT_LT(std::abs(locked.r - locked.b), 40);
     EXPECT_LT(brightness(locked), brightness(chosen));
+    // The locked level chosen: a clay red, not the gold of an open one.
+    tapAt(centreOf(list->getItem(1)));
+    step();
+    const engine::FrameImage refusedFrame = capture();
+    EXPECT_TRUE(refusedFrame.savePng(testing::TempDir() + "title_levels_refused.png"));
+    const engine::Color4B refused = at(refusedFrame, pointOf(list->getItem(1), 0.6f, 0.8f));
+    EXPECT_GT(refused.r, refused.g + 40);
+    EXPECT_LT(refused.g - refused.b, 50) << "gold has much more green than blue";
+    EXPECT_GT(chosen.g - chosen.b, 60);
 
     pressBack();
     step(kSettle);
@@ -127,6 +115,21 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
     const engine::Color4B no = at(asked, pointOf(getNodeByPath(dialog, "window/menu/no"), 0.3f, 0.6f));
     EXPECT_GT(yes.g, yes.r + 40);
     EXPECT_GT(no.r, no.g + 40);
+
+    // A finger held on "no": the pressed frame shows, its face down on the lip.
+    auto* answer = getNodeByPath<mlMenuItem>(dialog, "window/menu/no");
+    ASSERT_NE(answer, nullptr);
+    engine::InputInjector::current().touchBegan(0, centreOf(answer));
+    step(kSettle);
+    EXPECT_TRUE(answer->getSelectedImage()->isVisible());
+    EXPECT_FALSE(answer->getNormalImage()->isVisible());
+    EXPECT_EQ(answer->getImageSelected(), "ui::icon_no_pressed.png");
+    const engine::FrameImage pressed = capture();
+    EXPECT_TRUE(pressed.savePng(testing::TempDir() + "title_quit_pressed.png"));
+    const engine::Color4B held = at(pressed, pointOf(answer->getSelectedImage(), 0.5f, 0.26f));
+    EXPECT_GT(held.r, held.g + 40);
+    engine::InputInjector::current().touchCancelled(0, centreOf(answer));
+    step();
 }
 
 }  // namespace

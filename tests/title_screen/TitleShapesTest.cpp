@@ -4,22 +4,15 @@
 // the nodes' boxes and the drawing at known pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <utility>
 
-#include "app/AppDelegate.h"
-#include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/FrameImage.h"
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/texture/ContentScale.h"
 #include "ml/Language.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "scenes/title/LevelsLayer.h"
-#include "tests/support/KeepGraphicsDriversLoaded.h"
-#include "tests/title_screen/TitleLaunch.h"
+#include "tests/title_screen/OffscreenTitle.h"
 
 namespace td::test
 {
@@ -39,59 +32,25 @@ std::ostream& operator<<(std::ostream& out, const Shape& shape)
     return out << shape.name;
 }
 
-int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
-class TitleShapesTest : public TitleLaunch, public ::testing::WithParamInterface<Shape>
+class TitleShapesTest : public OffscreenTitle, public ::testing::WithParamInterface<Shape>
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         TitleLaunch::SetUp();
-        const Shape& shape = GetParam();
-        const DeviceLanguage language = shape.language;
+        const DeviceLanguage language = GetParam().language;
         Language::setDeviceLanguageSource([language] { return language; });
-        g_windowSize = engine::Size(float(shape.width), float(shape.height));
-        auto backend = std::make_unique<engine::DesktopBackend>();
-        if (!backend->open(g_windowSize, false, true))
+        if (!openWindow(engine::Size(float(GetParam().width), float(GetParam().height))))
             GTEST_SKIP() << "no off-screen display";
-        desktop = backend.get();
-        ASSERT_TRUE(launch(std::move(backend)));
         step(kSettle);
-    }
-    void TearDown() override
-    {
-        g_windowSize = engine::Size(1366, 768);
-        engine::ContentScale::set(1.f);
-        TitleLaunch::TearDown();
     }
 
     engine::FrameImage capture(const std::string& what)
     {
-        engine::FrameImage image = desktop->captureFrame(&scene());
-        EXPECT_FALSE(image.empty());
-        const std::string png = testing::TempDir() + "shape_" + GetParam().name + "_" + what + ".png";
-        EXPECT_TRUE(image.savePng(png));
-        return image;
+        return OffscreenTitle::capture(std::string("shape_") + GetParam().name + "_" + what);
     }
 
     static engine::Size design() { return engine::Director::getInstance()->getWinSize(); }
-
-    // The frame pixel under a point of the scene (design coordinates).
-    static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
-    {
-        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        return image.pixel(int(point.x * view->getScaleX()), int(point.y * view->getScaleY()));
-    }
-
-    static engine::Rect boxOf(const engine::Node* node)
-    {
-        const engine::Vec2 low = pointOf(node, 0, 0), high = pointOf(node, 1, 1);
-        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-    }
 
     // The node's box lies on the screen, `margin` units inside its edges.
     void expectOnScreen(const engine::Node* node, const std::string& what, float margin = 4.f)
@@ -105,7 +64,32 @@ protected:
         EXPECT_LE(box.getMaxY(), screen.height - margin) << what;
     }
 
-    engine::DesktopBackend* desktop = nullptr;
+    // What each window shows beside its panel: the level rows' stars and lock, the quit question's
+    // answers close above the panel's bottom edge.
+    void checkParts(const std::string& window, engine::Node* layer, const engine::FrameImage& frame)
+    {
+        engine::Node* panel = getNodeByPath(layer, "window/panel");
+        if (window == "levels")
+        {
+            // A fresh record: the first level is open without stars, the second locked.
+            auto* list = getNodeByPath<ScrollMenu>(layer, "window/list");
+            ASSERT_NE(list, nullptr);
+            const engine::Color4B star = at(frame, pointOf(getNodeByPath(list->getItem(0), "stars/star2"), 0.5f, 0.45f));
+            EXPECT_LT(brightness(star), 130) << "an empty star, dim";
+            EXPECT_GT(star.r, star.b) << "an empty star, warm";
+            engine::Node* lock = getNodeByPath(list->getItem(1), "lock");
+            const engine::Color4B body = at(frame, pointOf(lock, 0.3f, 0.4f));
+            EXPECT_GT(body.r, body.b + 80) << "the lock's golden body";
+            EXPECT_GT(brightness(body), 140) << "the lock's golden body";
+            EXPECT_LT(brightness(at(frame, pointOf(lock, 0.5f, 0.36f))), 90) << "the lock's keyhole";
+        }
+        if (window == "quit")
+        {
+            const engine::Rect yes = boxOf(getNodeByPath(layer, "window/menu/yes"));
+            EXPECT_LT(yes.getMinY() - boxOf(panel).getMinY(), 0.18f * boxOf(panel).size.height)
+                << "the answers stand close above the panel's bottom edge";
+        }
+    }
 };
 
 TEST_P(TitleShapesTest, TheTitleKeepsItsButtonsOffTheLogoAndOnScreen)
@@ -169,6 +153,7 @@ TEST_P(TitleShapesTest, EveryWindowFitsTheScreenOverTheDimmedTitle)
         EXPECT_GT(brightness(parchment), 190);
         EXPECT_GT(parchment.r, parchment.b + 20);
         EXPECT_LT(brightness(at(frame, corner)), brightness(at(bare, corner)) / 3);
+        checkParts(window.name, layer, frame);
         pressBack();
         step(kSettle);
         ASSERT_EQ(topWindow(), &title());
