@@ -15,6 +15,8 @@ const float kFadeIn = 0.2f;
 const float kFadeOut = 1;
 const float kOpacity = 200;
 const int kZOrder = -9999;
+// The foot line of a crystal on its frames.
+const engine::Vec2 kFoot(0.5f, 0.1875f);
 const float kPi = 3.14159265f;
 
 bool onRoad(const std::vector<TripleRoute>& routes, const engine::Point& point)
@@ -101,6 +103,7 @@ bool ShootsEffectsIce::init(int shooterId, const engine::Point& position, float 
         return false;
     _shooterId = shooterId;
     pieces()[shooterId].push_back(this);
+    setAnchorPoint(kFoot);
     setPosition(position);
     setLocalZOrder(kZOrder);
     setLifetime(lifetime);
