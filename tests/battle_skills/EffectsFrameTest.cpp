@@ -24,6 +24,7 @@
 #include "game/effects/ShootsEffectsLighting.h"
 #include "ml/ImageManager.h"
 #include "tests/battle/BattleTest.h"
+#include "tests/battle_skills/BattleSheets.h"
 #include "tests/support/KeepGraphicsDriversLoaded.h"
 
 namespace td::test
@@ -63,11 +64,7 @@ protected:
         director->setView(std::move(view));
         director->setBackend(std::move(backend));
 
-        Singlton<ImageManager>::reset();
-        ImageManager::shared().load_plist(resourcePath("images/gamescene/units.plist"), "units");
-        for (const char* list : {"splash", "fire2", "electro", "lighting", "healing.blue", "healing.red"})
-            ImageManager::shared().load_plist(resourcePath(std::string("images/gamescene/") + list + ".plist"),
-                                              list);
+        loadBattleSheets();
         writeLevel("<normal startscore=\"0\" healths=\"10\"/><routes><route name=\"0\" type=\"earth\"><main>"
                    "<point x=\"0\" y=\"150\"/><point x=\"400\" y=\"150\"/></main></route></routes>");
         const std::string tower = R"(unittype="tower" radius="130" allowtargets="")";
@@ -123,10 +120,7 @@ protected:
     template <class T>
     T* first()
     {
-        for (const IntrusivePtr<ShootsEffectSprite>& effect : layer().getEffects())
-            if (auto* found = dynamic_cast<T*>(effect.ptr()))
-                return found;
-        return nullptr;
+        return firstEffect<T>(layer());
     }
     static int brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }
 

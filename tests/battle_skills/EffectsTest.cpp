@@ -12,6 +12,7 @@
 #include "game/effects/ShootsEffectsLighting.h"
 #include "ml/ImageManager.h"
 #include "tests/battle/BattleTest.h"
+#include "tests/battle_skills/BattleSheets.h"
 
 namespace td::test
 {
@@ -26,11 +27,7 @@ protected:
     void SetUp() override
     {
         BattleTest::SetUp();
-        Singlton<ImageManager>::reset();
-        ImageManager::shared().load_plist(resourcePath("images/gamescene/units.plist"), "units");
-        for (const char* list : {"splash", "fire2", "electro", "lighting", "healing.blue", "healing.red"})
-            ImageManager::shared().load_plist(resourcePath(std::string("images/gamescene/") + list + ".plist"),
-                                              list);
+        loadBattleSheets();
         startEmptyBoard();
         // A gun that never aims by itself: the test gives its hits.
         writeUnit("gun1", R"(name="gun" unittype="tower" radius="150" allowtargets="")",
@@ -62,10 +59,7 @@ protected:
     template <class T>
     T* first()
     {
-        for (const IntrusivePtr<ShootsEffectSprite>& effect : layer().getEffects())
-            if (auto* found = dynamic_cast<T*>(effect.ptr()))
-                return found;
-        return nullptr;
+        return firstEffect<T>(layer());
     }
     int all() { return static_cast<int>(layer().getEffects().size()); }
 
