@@ -25,10 +25,10 @@ bool UnitSkillMedic::init(const pugi::xml_node& element, Unit* owner)
     return true;
 }
 
-void UnitSkillMedic::update(float dt, Unit* unit)
+void UnitSkillMedic::update(float dt, Unit* context)
 {
-    TD_ASSERT(unit);
-    _hold.update(dt, _frequency, _duration, [&] { execute(unit); }, [&] { stop(unit); });
+    TD_ASSERT(context);
+    _hold.update(dt, _frequency, _duration, [&] { execute(context); }, [&] { stop(context); });
 }
 
 bool UnitSkillMedic::heals(const Unit* creep) const
