@@ -24,7 +24,8 @@ public:
     void restart();
 
     static Pieces& pieces();
-    // The points of crystals around the centre within `radius` that lie on an earth or sea road.
+    // Points on rings round the shooter, out to its radius and squashed to half height, that lie on an
+    // earth or sea road.
     static std::vector<engine::Point> crystalPoints(const Unit* shooter);
 
 protected:

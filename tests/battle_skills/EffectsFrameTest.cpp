@@ -154,6 +154,8 @@ TEST_F(EffectsFrameTest, EveryVisualIsDrawnWhereItStands)
 
     const engine::FrameImage image = frame(8);
     ASSERT_FALSE(image.empty());
+    // The ground, then the creeps with every visual from the one sheet.
+    EXPECT_LE(_backend->getFrameStats().drawCalls, 2);
     // Nothing ended in the 8 frames the scene advanced them.
     EXPECT_EQ(static_cast<int>(layer().getEffects().size()), effects);
 
