@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libpugixml-dev rapidjson-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   libboost-dev libpq-dev libhiredis-dev postgresql redis-server
+  libpng-dev libturbojpeg0-dev clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   librsvg2-bin pngquant fonts-dejavu-core fonts-comfortaa sox lame

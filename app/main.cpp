@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,33 @@ bool parse(int argc, char** argv, Options& options)
     return true;
 }
 
+// Made absolute against the current directory, once, before anything is looked up.
+std::string absolutePath(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// A folder of game content has its "ini" folder at least; anything else would load nothing.
+bool checkResourceFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        std::fprintf(stderr, "game: the resource folder [%s] does not exist; see --resources\n",
+                     folder.c_str());
+        return false;
+    }
+    if (!std::filesystem::is_directory(std::filesystem::path(folder) / "ini", error))
+    {
+        std::fprintf(stderr, "game: [%s] holds no game resources (no ini/ folder); see --resources\n",
+                     folder.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,8 +138,11 @@ int main(int argc, char** argv)
         const char* env = std::getenv("TD_RESOURCES");
         options.resources = env ? env : TD_DEFAULT_RESOURCES;
     }
+    options.resources = absolutePath(options.resources);
+    if (!checkResourceFolder(options.resources))
+        return 2;
     if (!options.writable.empty())
-        engine::FileUtils::getInstance()->setWritablePath(options.writable);
+        engine::FileUtils::getInstance()->setWritablePath(absolutePath(options.writable));
     g_isFullscreenMode = options.fullscreen;
     g_windowSize = options.windowSize;
 

@@ -1,6 +1,7 @@
 #include "game/tower.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -149,6 +150,11 @@ void mlTowersInfo::loadTower(const CatalogueReader& reader, const pugi::xml_node
         reader.warn(label + " sell", "a negative sell rate; using 0");
         tower.sellRate = 0;
     }
+    else if (!std::isfinite(tower.sellRate))
+    {
+        reader.warn(label + " sell", "the sell rate is not a finite number; using 0");
+        tower.sellRate = 0;
+    }
     tower.minLevel = reader.getInt(entry.child("minlevel"), "value", 0, label + " minlevel");
     tower.price = reader.getInt(entry.child("price"), "value", -1, label + " price");
     std::string desc = entry.child("desc").attribute("value").value();
@@ -227,7 +233,11 @@ unsigned mlTowersInfo::getSellCost(const std::string& name, unsigned level) cons
 {
     const towerInfo* tower = info(name);
     const unsigned* cost = tower ? atLevel(tower->cost, level) : nullptr;
-    return cost ? static_cast<unsigned>(static_cast<float>(*cost) * tower->sellRate) : 0;
+    if (!cost)
+        return 0;
+    // A huge rate is a catalogue's choice, but the price must stay a number of coins.
+    float sell = static_cast<float>(*cost) * tower->sellRate;
+    return sell >= 4294967296.f ? UINT_MAX : static_cast<unsigned>(sell);
 }
 
 int mlTowersInfo::get_coin_price(const std::string& name) const

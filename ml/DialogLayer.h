@@ -19,6 +19,7 @@ public:
     DialogLayer();
     ~DialogLayer() override;
 
+    using LayerExt::init;
     // Applies the description file at `path`.
     bool init(const std::string& path, const AnswerCallback& callback);
     // A new dialog pushed exclusively onto the running scene, which must be a SmartScene.

@@ -5,6 +5,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/texture/Placeholder.h"
 #include "engine/texture/Texture2D.h"
 #include "engine/texture/TextureCache.h"
 
@@ -24,7 +25,13 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
     engine::Texture2D* texture = nullptr;
     for (const auto& [name, frame] : sheetFrames.getSpriteFrames())
     {
-        TD_ASSERT(_frames.count(prefix + name) == 0);
+        if (_frames.count(prefix + name) != 0)
+        {
+            engine::log(
+                "ImageManager: frame [%s] of [%s] is already loaded from another sheet; the first is kept",
+                (prefix + name).c_str(), sheet.c_str());
+            continue;
+        }
         _frames[prefix + name] = frame.get();
         if (!texture)
             texture = frame->getTexture();
@@ -87,8 +94,9 @@ IntrusivePtr<engine::Sprite> ImageManager::sprite(const std::string& name)
         frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create(name);
     if (!result)
     {
-        engine::log("Sprite with resource [%s] not created.", name.c_str());
-        TD_ASSERT(result != nullptr);
+        engine::log("ImageManager: no sprite frame or image [%s]; a placeholder is shown instead",
+                    name.c_str());
+        result = engine::Sprite::createWithTexture(engine::placeholderTexture());
     }
     return result;
 }

@@ -15,7 +15,8 @@ class ImageManager : public Singlton<ImageManager>
 {
 public:
     // Registers every frame of the sheet under key + "::" + frame (the key defaults to the sheet); a
-    // sheet already loaded is not loaded again. The frames never reach the engine's shared frame cache.
+    // sheet already loaded is not loaded again, a frame name already taken keeps its first frame (logged).
+    // The frames never reach the engine's shared frame cache.
     void load_plist(const std::string& sheet, const std::string& key = "");
     // Forgets the frames of the key and the record of their sheet's texture.
     void unload_plist(const std::string& key);
@@ -28,8 +29,8 @@ public:
     // The registered frame, or null.
     engine::SpriteFrame* spriteFrame(const std::string& name) const;
 
-    // A new sprite of a registered frame, else of the image file. A sprite that cannot be made is a
-    // fatal resource error.
+    // A new sprite of a registered frame, else of the image file; else (logged) of the placeholder
+    // checkerboard, so that a damaged or missing image shows as a gap and the game goes on.
     static IntrusivePtr<engine::Sprite> sprite(const std::string& name);
     // The engine's texture of an image file (not a frame name); null when it cannot be loaded.
     static engine::Texture2D* texture(const std::string& name);

@@ -60,8 +60,9 @@ public:
         TD_ASSERT(_p != nullptr);
         return *_p;
     }
-    bool operator==(const T* p) const { return _p == p; }
-    bool operator!=(const T* p) const { return _p != p; }
+    // Not const T*: that would tie with the built-in comparison through operator T*().
+    bool operator==(T* p) const { return _p == p; }
+    bool operator!=(T* p) const { return _p != p; }
     template <class U>
     bool operator==(const IntrusivePtr<U>& other) const
     {

@@ -44,6 +44,11 @@ LayerLoader::~LayerLoader()
     *_self = nullptr;
 }
 
+bool LayerLoader::init()
+{
+    return engine::Layer::init() && NodeExt::init();
+}
+
 bool LayerLoader::init(const std::vector<std::string>& resources, const std::function<void()>& finished,
                        bool reportProgress)
 {

@@ -33,6 +33,7 @@ public:
     LayerLoader();
     ~LayerLoader() override;
 
+    bool init() override;
     // Builds the bar, applies "ini/loadprogress.xml" and starts (updates run once the loader is in a
     // running scene). Every resource names its texture file.
     bool init(const std::vector<std::string>& resources, const std::function<void()>& finished,

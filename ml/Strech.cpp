@@ -45,10 +45,13 @@ void readLimits(const std::string& text, Strech& strech, const std::string& whol
         strech.maxScaleY = strech.maxScaleX;
     if (params.isExist("min"))
         strech.minScaleY = strech.minScaleX;
-    for (const auto& [key, value] : params)
+    for (const auto& entry : params)
+    {
+        const std::string& key = entry.first;
         if (std::none_of(std::begin(keys), std::end(keys), [&key](const auto& k) { return key == k.first; }))
             log_once("strToStrech: unknown limit [%s] in [%s] (known: maxx, maxu, minx, miny, max, min)",
                      key.c_str(), whole.c_str());
+    }
 }
 
 // The limits apply to the magnitude; the sign is the one the node had.

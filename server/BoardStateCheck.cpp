@@ -254,6 +254,18 @@ std::optional<BoardSnapshot> BoardStateCheck::check(std::string_view text, std::
         problem = "game_data is not JSON";
         return std::nullopt;
     }
+    // The packaged parser's full-precision path reads out of bounds on very long numbers; no board
+    // number has more than a few dozen digits.
+    size_t digits = 0;
+    for (char c : text)
+    {
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        if (digits > 64)
+        {
+            problem = "game_data has a number of more than 64 digits";
+            return std::nullopt;
+        }
+    }
     std::string own(text);
     rapidjson::Document document;
     // Full precision: the relayed text, checked again, reads the same numbers and is written the same.

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -11,6 +14,21 @@ namespace
 
 const char kRootName[] = "root";
 const int kMaxAsideNames = 1000;
+// A record holds one element per key under <root>; anything far beyond is not a record of this game,
+// and saving it would pretty-print it in time quadratic in its depth.
+const int kMaxDepth = 16;
+const int64_t kMaxBytes = 4 * 1024 * 1024;
+
+// Stops at the first node deeper than the limit.
+struct DepthCheck : pugi::xml_tree_walker
+{
+    bool tooDeep = false;
+    bool for_each(pugi::xml_node&) override
+    {
+        tooDeep = depth() >= kMaxDepth;
+        return !tooDeep;
+    }
+};
 
 struct StringWriter : pugi::xml_writer
 {
@@ -52,16 +70,32 @@ bool holdsNothing(const std::string& text)
 void RecordFile::load(pugi::xml_document& doc)
 {
     doc.reset();
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(_path))
+    std::error_code error;
+    _absentAtLoad =
+        std::filesystem::symlink_status(_path, error).type() == std::filesystem::file_type::not_found;
+    if (_absentAtLoad)
         return;
-    std::string text = files->getStringFromFile(_path);
-    std::string reason = text.empty() && files->getFileSize(_path) != 0 ? std::string("it cannot be read")
-                                                                        : problem(text, doc);
+    std::string text;
+    std::string reason = readProblem(text);
+    if (reason.empty())
+        reason = problem(text, doc);
     if (reason.empty())
         return;
     doc.reset();
     setAside(reason);
+}
+
+std::string RecordFile::readProblem(std::string& text) const
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_path, error))
+        return "it is not a file";
+    auto* files = engine::FileUtils::getInstance();
+    int64_t size = files->getFileSize(_path);
+    if (size > kMaxBytes)
+        return "it is larger than " + std::to_string(kMaxBytes) + " bytes";
+    text = files->getStringFromFile(_path);
+    return text.empty() && size != 0 ? "it cannot be read" : "";
 }
 
 std::string RecordFile::problem(const std::string& text, pugi::xml_document& doc)
@@ -76,6 +110,10 @@ std::string RecordFile::problem(const std::string& text, pugi::xml_document& doc
         elements += node.type() == pugi::node_element ? 1 : 0;
     if (elements != 1 || !doc.child(kRootName))
         return "its top element is not a single <root>";
+    DepthCheck depth;
+    doc.traverse(depth);
+    if (depth.tooDeep)
+        return "its elements nest deeper than " + std::to_string(kMaxDepth);
     return std::string();
 }
 
@@ -104,19 +142,34 @@ void RecordFile::setAside(const std::string& reason)
         _path.c_str(), reason.c_str());
 }
 
-bool RecordFile::save(const pugi::xml_document& doc) const
+bool RecordFile::save(const pugi::xml_document& doc)
 {
     if (!_canSave)
     {
         engine::log("UserData: not saving over the unreadable record [%s]", _path.c_str());
         return false;
     }
+    std::error_code error;
+    if (_absentAtLoad &&
+        std::filesystem::symlink_status(_path, error).type() != std::filesystem::file_type::not_found)
+    {
+        engine::log("UserData: a record [%s] appeared after the start and was never read; not saving over it",
+                    _path.c_str());
+        return false;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    if (!files)
+    {
+        // Only a shutdown that ended the file services before the record gets here.
+        engine::log("UserData: the record [%s] is not saved: the file services have shut down", _path.c_str());
+        return false;
+    }
     StringWriter writer;
     doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    auto* files = engine::FileUtils::getInstance();
     std::string temporary = _path + ".tmp";
     if (files->writeStringToFile(writer.text, temporary) && files->renameFile(temporary, _path))
     {
+        _absentAtLoad = false;
         syncDirectoryOf(_path);
         return true;
     }

@@ -192,19 +192,19 @@ void SdlMixerAudioBackend::stop(int id)
 void SdlMixerAudioBackend::pause(int id)
 {
     auto found = _sounds.find(id);
-    if (found == _sounds.end() || found->second.paused)
+    if (found == _sounds.end() || Mix_Paused(found->second.channel))
         return;
-    found->second.paused = true;
+    // The mixer keeps the tick count of the pause as its flag, so a pause at tick 0 would not hold.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     Mix_Pause(found->second.channel);
 }
 
 void SdlMixerAudioBackend::resume(int id)
 {
     auto found = _sounds.find(id);
-    if (found == _sounds.end() || !found->second.paused)
-        return;
-    found->second.paused = false;
-    Mix_Resume(found->second.channel);
+    if (found != _sounds.end() && Mix_Paused(found->second.channel))
+        Mix_Resume(found->second.channel);
 }
 
 void SdlMixerAudioBackend::setVolume(int id, float volume)
@@ -269,7 +269,7 @@ std::vector<int> SdlMixerAudioBackend::update(float dt)
     if (!_open)
         return ended;
     for (auto& [id, sound] : _sounds)
-        if (!sound.paused)
+        if (!Mix_Paused(sound.channel))
             sound.played += dt;
     std::vector<int> channels;
     {

@@ -46,7 +46,6 @@ private:
         int channel = -1;
         std::string path;
         bool loop = false;
-        bool paused = false;
         // Time played so far, for ending a loop after the pass in progress.
         double played = 0.0;
     };

@@ -31,6 +31,16 @@ static std::string withSlash(std::string path)
     return path;
 }
 
+// Relative to the current directory now, so that a later change of it moves nothing.
+static std::string absoluteFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+    if (ec)
+        return withSlash(path);
+    return withSlash(absolute.lexically_normal().string());
+}
+
 static bool isRegularFile(const std::string& path)
 {
     std::error_code ec;
@@ -42,6 +52,8 @@ static bool isDirectory(const std::string& path)
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
+
+FileUtils::FileUtils() : _root(absoluteFolder("")) {}
 
 FileUtils* FileUtils::getInstance()
 {
@@ -79,8 +91,9 @@ void FileUtils::forgetLookupsOf(const std::string& fullPath) const
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path)
 {
+    std::string root = absoluteFolder(path);
     std::lock_guard lock(_mutex);
-    _root = withSlash(path);
+    _root = root;
     forgetLookups();
 }
 
@@ -254,8 +267,9 @@ std::string FileUtils::getWritablePath() const
 
 void FileUtils::setWritablePath(const std::string& path)
 {
+    std::string writable = path.empty() ? std::string() : absoluteFolder(path);
     std::lock_guard lock(_mutex);
-    _writablePath = withSlash(path);
+    _writablePath = writable;
 }
 
 void FileUtils::setAppName(const std::string& name)

@@ -20,7 +20,8 @@ public:
     // Destroys the instance (search paths, cache, writable path); the next getInstance() makes a fresh one.
     static void resetInstance();
 
-    // The folder that relative search paths start from; "" means the current directory.
+    // The folder that relative search paths start from (default: the current directory). A relative
+    // folder is made absolute at once, against the current directory.
     void setDefaultResourceRootPath(const std::string& path);
     std::string getDefaultResourceRootPath() const;
 
@@ -51,7 +52,8 @@ public:
     int64_t getFileSize(const std::string& name) const;
 
     // The persistent per-user directory, ending with "/" and created on demand. Default:
-    // $XDG_DATA_HOME/<app name>/, else ~/.local/share/<app name>/.
+    // $XDG_DATA_HOME/<app name>/, else ~/.local/share/<app name>/. A relative path set is made absolute
+    // at once; "" restores the default.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
     void setAppName(const std::string& name);
@@ -73,7 +75,7 @@ public:
     bool writeValueVectorToFile(const ValueVector& vector, const std::string& fullPath) const;
 
 private:
-    FileUtils() = default;
+    FileUtils();
     std::string findInSearchPaths(const std::string& name, bool directory) const;
     // Resolves and reads a property-list file; false, logged, when it is missing or unreadable.
     bool readPropertyListFile(const std::string& name, std::string& fullPath, std::string& text) const;

@@ -5,30 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-// The decoder and writer are compiled here with internal linkage, so another part of the program can
-// embed its own copy without clashing symbols.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <png.h>
+#include <turbojpeg.h>
 
 namespace engine
 {
 
 static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Larger images are refused: their RGBA size would not fit the decoder's int arithmetic.
-static constexpr uint32_t kMaxDimension = 16384;
 
 static uint32_t readBigEndian32(const uint8_t* p)
 {
@@ -42,7 +25,8 @@ static uint32_t readBigEndian16(const uint8_t* p)
 
 static bool validDimensions(uint32_t width, uint32_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+    return width > 0 && height > 0 && width <= uint32_t(Image::kMaxDimension) &&
+           height <= uint32_t(Image::kMaxDimension);
 }
 
 bool Image::readPngHeader(const uint8_t* data, size_t size)
@@ -132,21 +116,64 @@ bool Image::initWithHeader(const uint8_t* data, size_t size)
     return false;
 }
 
+// Decodes into `out` (RGBA rows) an image whose size the header gave; false when the data is damaged.
+static bool decodePng(const uint8_t* data, size_t size, int width, int height, std::vector<uint8_t>& out)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return false;
+    if (image.width != uint32_t(width) || image.height != uint32_t(height))
+    {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok && !PNG_IMAGE_FAILED(image);
+}
+
+static bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, std::vector<uint8_t>& out)
+{
+    tjhandle decoder = tjInitDecompress();
+    if (decoder == nullptr)
+        return false;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    bool ok =
+        size <= ULONG_MAX &&
+        tjDecompressHeader3(decoder, data, (unsigned long)size, &w, &h, &subsampling, &colourspace) == 0 &&
+        w == width && h == height;
+    if (ok)
+    {
+        out.resize(size_t(width) * size_t(height) * 4);
+        ok = tjDecompress2(decoder, data, (unsigned long)size, out.data(), width, width * 4, height,
+                           TJPF_RGBA, TJFLAG_STOPONWARNING) == 0;
+    }
+    tjDestroy(decoder);
+    return ok;
+}
+
+// No PNG or JPEG packs more pixels into a byte (deflate's best ratio on one-bit rows; a JPEG spends bits
+// on every 8 x 8 block): a header claiming more is damaged or hostile, refused before the pixels are
+// allocated.
+static constexpr uint64_t kMaxPixelsPerByte = 16384;
+
 bool Image::initWithImageData(const uint8_t* data, size_t size)
 {
-    if (!initWithHeader(data, size) || size > size_t(INT_MAX))
+    if (!initWithHeader(data, size))
         return false;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
-    if (pixels == nullptr || width != _width || height != _height)
+    if (uint64_t(_width) * uint64_t(_height) > uint64_t(size) * kMaxPixelsPerByte)
     {
-        stbi_image_free(pixels);
         *this = Image();
         return false;
     }
-    _pixels.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
-    stbi_image_free(pixels);
-    return true;
+    bool decoded = _format == Format::PNG ? decodePng(data, size, _width, _height, _pixels)
+                                          : decodeJpeg(data, size, _width, _height, _pixels);
+    if (!decoded)
+        *this = Image();
+    return decoded;
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha)
@@ -198,21 +225,53 @@ static bool endsWith(const std::string& text, const char* suffix)
     return true;
 }
 
+static bool writePng(const std::string& fullPath, const uint8_t* pixels, int width, int height, bool alpha)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, fullPath.c_str(), 0, pixels, 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+static bool writeJpeg(const std::string& fullPath, const uint8_t* rgba, int width, int height)
+{
+    tjhandle encoder = tjInitCompress();
+    if (encoder == nullptr)
+        return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    bool ok =
+        tjCompress2(encoder, rgba, width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90, 0) == 0;
+    tjDestroy(encoder);
+    if (ok)
+    {
+        FILE* file = std::fopen(fullPath.c_str(), "wb");
+        ok = file != nullptr && std::fwrite(jpeg, 1, size, file) == size;
+        if (file != nullptr)
+            ok = std::fclose(file) == 0 && ok;
+    }
+    tjFree(jpeg);
+    return ok;
+}
+
 bool Image::writeImageFile(const std::string& fullPath, const uint8_t* rgba, int width, int height,
                            bool keepAlpha)
 {
     if (rgba == nullptr || !validDimensions(uint32_t(width), uint32_t(height)))
         return false;
-    bool jpeg = endsWith(fullPath, ".jpg") || endsWith(fullPath, ".jpeg");
-    if (keepAlpha && !jpeg)
-        return stbi_write_png(fullPath.c_str(), width, height, 4, rgba, width * 4) != 0;
+    if (endsWith(fullPath, ".jpg") || endsWith(fullPath, ".jpeg"))
+        return writeJpeg(fullPath, rgba, width, height);
+    if (keepAlpha)
+        return writePng(fullPath, rgba, width, height, true);
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(width) * size_t(height) * 3);
     for (size_t i = 0; i < size_t(width) * size_t(height) * 4; i += 4)
         rgb.insert(rgb.end(), rgba + i, rgba + i + 3);
-    if (jpeg)
-        return stbi_write_jpg(fullPath.c_str(), width, height, 3, rgb.data(), 90) != 0;
-    return stbi_write_png(fullPath.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    return writePng(fullPath, rgb.data(), width, height, false);
 }
 
 bool Image::saveToFile(const std::string& fullPath) const

@@ -20,8 +20,11 @@ public:
         RAW,
     };
 
+    // Larger images are refused from their header, before any pixel is allocated.
+    static constexpr int kMaxDimension = 16384;
+
     // Reads kind, size and alpha from the header only. False (nothing kept) when the data is neither a
-    // PNG nor a JPEG or the header is cut short.
+    // PNG nor a JPEG, the header is cut short or a side is over kMaxDimension.
     bool initWithHeader(const uint8_t* data, size_t size);
     // Reads the header and decodes the pixels. False when either fails.
     bool initWithImageData(const uint8_t* data, size_t size);

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/texture/ContentScale.h"
 #include "engine/texture/Image.h"
+#include "engine/texture/Placeholder.h"
 
 namespace engine
 {
@@ -97,15 +98,17 @@ const std::vector<uint8_t>* Texture2D::getPixels()
 {
     if (!_pixels.empty())
         return &_pixels;
-    if (!_fromFile || _decodeFailed)
+    if (!_fromFile)
         return nullptr;
     Image image;
     if (!image.initWithFile(_path, true) || image.getWidth() != _pixelsWide ||
         image.getHeight() != _pixelsHigh)
     {
-        log("Texture2D: cannot decode image [%s]", _path.c_str());
-        _decodeFailed = true;
-        return nullptr;
+        log("Texture2D: cannot decode image [%s]; a placeholder is drawn instead", _path.c_str());
+        // Kept like generated pixels: there is nothing to decode again.
+        _fromFile = false;
+        _pixels = placeholderPixels(_pixelsWide, _pixelsHigh);
+        return _pixels.empty() ? nullptr : &_pixels;
     }
     if (_premultipliedAlpha)
         image.premultiplyAlpha();

@@ -57,7 +57,8 @@ public:
     bool isRenderTarget() const { return _renderTarget; }
 
     // RGBA8888 pixels, top row first, decoded from the file on the first call; null when there is no
-    // source (render targets) or it cannot be decoded (logged). Main thread only.
+    // source (render targets). A file that cannot be decoded gives the placeholder checkerboard at the
+    // texture's size (logged once). Main thread only.
     const std::vector<uint8_t>* getPixels();
     bool hasPixels() const { return !_pixels.empty(); }
     // Frees pixels decoded from the file (a backend that has uploaded them); a later getPixels() decodes
@@ -91,7 +92,6 @@ private:
     bool _renderTarget = false;
     bool _antiAlias = true;
     bool _fromFile = false;
-    bool _decodeFailed = false;
     uint32_t _contentVersion = 0;
     std::vector<uint8_t> _pixels;
     std::shared_ptr<void> _backendData;

@@ -68,7 +68,8 @@ static std::string fullPathOf(const std::string& name)
 static void logUnreadable(const std::string& fullPath, bool fileRead)
 {
     if (fileRead)
-        log("TextureCache: [%s] is not a readable PNG or JPEG image", fullPath.c_str());
+        log("TextureCache: [%s] is not a readable PNG or JPEG image of at most %d pixels a side",
+            fullPath.c_str(), Image::kMaxDimension);
     else
         log("TextureCache: cannot read image file [%s]", fullPath.c_str());
 }

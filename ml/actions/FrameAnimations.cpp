@@ -14,6 +14,9 @@ namespace
 const std::string kFolder = "folder:";
 const std::string kFrames = "frames:";
 const std::string kIndexes = "indexes:";
+// Index ranges come from descriptions: an animation of more frames than this is a mistake, and a range
+// to two billion would hang the load.
+const long kMaxIndexes = 4096;
 
 // The text inside the specification's own brackets, when it has them.
 std::string unbracketed(std::string text)
@@ -101,11 +104,18 @@ bool FrameAnimations::indexedNames(const std::string& specification, const std::
         width = std::max({width, first.size(), last.size()});
         ranges.emplace_back(strToInt(first), strToInt(last));
     }
+    long tried = 0;
     for (const auto& [first, last] : ranges)
     {
         const int direction = last < first ? -1 : 1;
         for (int index = first;; index += direction)
         {
+            if (++tried > kMaxIndexes)
+            {
+                engine::log("Animate: [%s] names more than %ld frame indexes; the rest are left out",
+                            specification.c_str(), kMaxIndexes);
+                return true;
+            }
             std::string name = folder + stem + paddedIndex(index, width) + extension;
             if (ImageManager::shared().spriteFrame(name))
                 names.push_back(std::move(name));

@@ -1,7 +1,9 @@
 #include "ml/loadxml/xmlLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
@@ -22,6 +24,80 @@ namespace xmlLoader
 
 namespace
 {
+
+// Descriptions are outside data: their nesting and their chains of templates are bounded, so that a
+// deep or self-including file is reported instead of overflowing the stack.
+const int kMaxNesting = 100;
+
+struct Nesting
+{
+    std::vector<std::string> files;
+    int elements = 0;
+};
+
+Nesting& nesting()
+{
+    static thread_local Nesting current;
+    return current;
+}
+
+std::string currentFile()
+{
+    return nesting().files.empty() ? std::string("(no file)") : nesting().files.back();
+}
+
+// Holds one file of the chain of templates being loaded; refused (logged) when the file is already
+// being loaded further out.
+class FileEntry
+{
+public:
+    explicit FileEntry(const std::string& path)
+    {
+        std::vector<std::string>& files = nesting().files;
+        _entered = std::find(files.begin(), files.end(), path) == files.end();
+        if (_entered)
+            files.push_back(path);
+        else
+            engine::log("xmlLoader: [%s] uses itself as a template (through [%s]); it is not loaded again",
+                        path.c_str(), files.back().c_str());
+    }
+    ~FileEntry()
+    {
+        if (_entered)
+            nesting().files.pop_back();
+    }
+    FileEntry(const FileEntry&) = delete;
+    FileEntry& operator=(const FileEntry&) = delete;
+    bool entered() const { return _entered; }
+
+private:
+    bool _entered;
+};
+
+// One level of element nesting; refused (logged) beyond the limit.
+class ElementEntry
+{
+public:
+    explicit ElementEntry(const pugi::xml_node& element) : _entered(nesting().elements < kMaxNesting)
+    {
+        if (_entered)
+            ++nesting().elements;
+        else
+            log_once("xmlLoader: [%s] in [%s] nests deeper than %d descriptions; the deeper ones are skipped",
+                     element.path().c_str(), currentFile().c_str(), kMaxNesting);
+    }
+    ~ElementEntry()
+    {
+        if (_entered)
+            --nesting().elements;
+    }
+    ElementEntry(const ElementEntry&) = delete;
+    ElementEntry& operator=(const ElementEntry&) = delete;
+    bool entered() const { return _entered; }
+
+private:
+    bool _entered;
+};
 
 std::string attribute(const pugi::xml_node& element, const char* name)
 {
@@ -214,6 +290,9 @@ void applyElement(engine::Node* node, const pugi::xml_node& element, const Steer
         engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
         return;
     }
+    ElementEntry level(element);
+    if (!level.entered())
+        return;
     const std::string templatePath = done.templateFile ? std::string() : steering.templateFile.as_string();
     if (!done.macros)
         defineAttributeMacros(steering.macroses);
@@ -274,7 +353,8 @@ IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& ste
 
 IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
 {
-    SharedDocument doc = cachedDocument(path);
+    FileEntry file(path);
+    SharedDocument doc = file.entered() ? cachedDocument(path) : SharedDocument();
     if (!doc)
         return nullptr;
     return load_node(rootElement(*doc), type, depth);
@@ -312,7 +392,8 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
 
 void load(engine::Node* node, const std::string& path, int depth)
 {
-    if (SharedDocument doc = cachedDocument(path))
+    FileEntry file(path);
+    if (SharedDocument doc = file.entered() ? cachedDocument(path) : SharedDocument())
     {
         const pugi::xml_node root = rootElement(*doc);
         applyElement(node, root, Steering(root), depth, Done());

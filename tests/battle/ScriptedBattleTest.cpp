@@ -111,8 +111,10 @@ TEST_F(ScriptedBattleTest, TheProvingGroundIsPlayedToItsEndByTheRules)
         EXPECT_GT(board().getDamageTotal(tower), 0) << tower->getName();
         EXPECT_TRUE(tower->isState(MachineUnit::state_sleep)) << tower->getName();
         if (tower->getName() == "cannon")
+        {
             for (const GameBoard::Kill& kill : board().getKills(tower))
                 EXPECT_NE(kill.name, "plane");
+        }
     }
 }
 

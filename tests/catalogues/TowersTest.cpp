@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <list>
 #include <string>
@@ -59,8 +60,9 @@ TEST_F(TowersTest, SellCostIsThePriceTimesTheRateTruncated)
 {
     writeTowers("", tower("a", value("cost", "25,33") + value("sell", "0.6")) +
                         tower("b", value("cost", "10,35") + value("sell", "0.7")) +
-                        tower("c", value("cost", "40")));
-    writeSingleLevels({"a", "b", "c"});
+                        tower("c", value("cost", "40")) +
+                        tower("d", value("cost", "40") + value("sell", "1e39")));
+    writeSingleLevels({"a", "b", "c", "d"});
     struct Case
     {
         const char* name;
@@ -68,8 +70,16 @@ TEST_F(TowersTest, SellCostIsThePriceTimesTheRateTruncated)
         unsigned sell;
     };
     const Case cases[] = {
-        {"a", 1, 15}, {"a", 2, 19}, {"a", 3, 0}, {"a", 0, 0},
-        {"b", 1, 7},  {"b", 2, 24}, {"c", 1, 0}, {"nosuch", 1, 0},
+        {"a", 1, 15},
+        {"a", 2, 19},
+        {"a", 3, 0},
+        {"a", 0, 0},
+        {"b", 1, 7},
+        {"b", 2, 24},
+        {"c", 1, 0},
+        {"nosuch", 1, 0},
+        // 1e39 reads as the largest float: the price stops at the largest number of coins.
+        {"d", 1, UINT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(towers().getSellCost(c.name, c.level), c.sell) << c.name << " level " << c.level;

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +168,20 @@ TEST_F(FileUtilsWritable, CreateDirectoryMakesMissingParents)
     ASSERT_TRUE(files()->writeStringToFile("x", file));
     EXPECT_FALSE(files()->createDirectory(file + "/sub"));
     EXPECT_TRUE(log.contains("cannot create the directory"));
+}
+
+TEST_F(FileUtilsWritable, RelativeFoldersAreTakenFromTheDirectoryCurrentWhenSet)
+{
+    root.write("res/ini/a.xml", "<a/>");
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    files()->setWritablePath("w");
+    files()->setDefaultResourceRootPath("res");
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(files()->getWritablePath(), root.path() + "w/");
+    EXPECT_EQ(files()->getDefaultResourceRootPath(), root.path() + "res/");
+    EXPECT_EQ(files()->fullPathForFilename("ini/a.xml"), root.path() + "res/ini/a.xml");
 }
 
 }  // namespace

@@ -106,17 +106,51 @@ TEST_F(ImageTest, JpegDecodesOpaque)
     EXPECT_EQ(image.getPixels()[3], 255);
 }
 
+// The position of the first marker `second` (after 0xFF) in a JPEG.
+size_t jpegMarker(const std::vector<uint8_t>& jpeg, uint8_t second)
+{
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == second)
+            return i;
+    return 0;
+}
+
 TEST_F(ImageTest, GoodHeaderWithBrokenBodyDoesNotDecode)
 {
     writePng("cut.png", 16, 16);
-    std::vector<uint8_t> data = readBytes("cut.png");
-    data.resize(data.size() / 2);
-    Image header;
-    EXPECT_TRUE(header.initWithHeader(data.data(), data.size()));
-    Image image;
-    EXPECT_FALSE(image.initWithImageData(data.data(), data.size()));
-    EXPECT_FALSE(image.isDecoded());
-    EXPECT_FALSE(image.initWithFile(path("missing.png")));
+    writeJpeg("ok.jpg", 16, 16);
+    std::vector<uint8_t> png = readBytes("cut.png");
+    std::vector<uint8_t> jpeg = readBytes("ok.jpg");
+    std::vector<uint8_t> badHuffman = jpeg;
+    size_t table = jpegMarker(jpeg, 0xC4);
+    ASSERT_NE(table, 0u);
+    for (size_t i = table + 5; i < table + 21 && i < badHuffman.size(); ++i)
+        badHuffman[i] = 0xFF;  // code counts far beyond what the table holds
+    std::vector<uint8_t> hugeFrame = jpeg;
+    size_t frame = jpegMarker(jpeg, 0xC0);
+    ASSERT_NE(frame, 0u);
+    hugeFrame[frame + 5] = hugeFrame[frame + 7] = 0x3F;  // 16128 x 16128 claimed by a few hundred bytes
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"png cut in half", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2))},
+        {"jpeg cut in half", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2))},
+        {"jpeg with a broken Huffman table", badHuffman},
+        {"jpeg claiming a huge frame", hugeFrame},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Image header;
+        EXPECT_TRUE(header.initWithHeader(c.bytes.data(), c.bytes.size()));
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(image.isDecoded());
+    }
+    Image missing;
+    EXPECT_FALSE(missing.initWithFile(path("missing.png")));
 }
 
 TEST_F(ImageTest, RawImagesRoundTripThroughAFile)

@@ -10,6 +10,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/texture/Image.h"
+#include "engine/texture/Placeholder.h"
 #include "engine/texture/TextureCache.h"
 #include "tests/engine_media/MediaTest.h"
 
@@ -116,7 +117,7 @@ TEST_F(TextureCacheTest, PixelsAreDecodedOnRequestAndAgainAfterRelease)
     EXPECT_NE(texture->getPixels(), nullptr);
 }
 
-TEST_F(TextureCacheTest, AFileThatBreaksAfterLoadingFailsToDecodeOnce)
+TEST_F(TextureCacheTest, AFileThatBreaksAfterLoadingFailsToDecodeOnceAndShowsThePlaceholder)
 {
     writePng("a.png", 8, 8);
     Texture2D* texture = cache().addImage("a.png");
@@ -125,9 +126,14 @@ TEST_F(TextureCacheTest, AFileThatBreaksAfterLoadingFailsToDecodeOnce)
     bytes.resize(40);
     writeBytes("a.png", bytes);
     LogCapture log;
-    EXPECT_EQ(texture->getPixels(), nullptr);
-    EXPECT_EQ(texture->getPixels(), nullptr);
-    EXPECT_EQ(log.count("Texture2D: cannot decode image [" + path("a.png") + "]"), 1u);
+    const std::vector<uint8_t>* pixels = texture->getPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(*pixels, engine::placeholderPixels(8, 8));
+    texture->releasePixels();
+    EXPECT_EQ(texture->getPixels(), pixels) << "kept, not decoded again";
+    EXPECT_EQ(
+        log.count("Texture2D: cannot decode image [" + path("a.png") + "]; a placeholder is drawn instead"),
+        1u);
 }
 
 TEST_F(TextureCacheTest, GeneratedImagesAreCachedUnderTheirKey)

@@ -27,6 +27,9 @@ void LoopbackServer::start()
     _port = _server->bind_to_any_port("127.0.0.1");
     ASSERT_GT(_port, 0);
     _thread = std::thread([this] { _server->listen_after_bind(); });
+    // A stop() before the server runs is ignored by the library, and the join would then wait for ever:
+    // the server is only handed out once it runs.
+    ASSERT_TRUE(waitFor([this] { return _server->is_running(); }));
 }
 
 std::string LoopbackServer::url(const std::string& path) const

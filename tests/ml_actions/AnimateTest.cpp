@@ -122,8 +122,10 @@ TEST_F(AnimateTest, PlaysFrameAfterFrameOnTheSprite)
     {
         step(1, 0.1f);
         if (i + 1 < expected.size())
+        {
             EXPECT_TRUE(sprite->isFrameDisplayed(expected[i]) || sprite->isFrameDisplayed(expected[i + 1]))
                 << "frame " << i;
+        }
     }
     EXPECT_TRUE(sprite->isFrameDisplayed(expected.back()));
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
@@ -173,6 +175,17 @@ TEST_F(AnimateTest, AnimationWithoutFramesShowsNothingAndIsNotKept)
     IntrusivePtr<engine::Animate> late = animate(text);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->getAnimation()->getFrames().size(), 3u);
+}
+
+TEST_F(AnimateTest, IndexRangeToTwoBillionStopsAtTheLimit)
+{
+    loadSheet("long", numbered("run", 1, 3, 10));
+    const std::string text = "Animate[1,[folder:long::,indexes:run.png,1:2000000000]]";
+    td::test::LogCapture log;
+    IntrusivePtr<engine::Animate> action = animate(text);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->getAnimation()->getFrames().size(), 3u);
+    EXPECT_TRUE(log.contains("names more than 4096 frame indexes; the rest are left out"));
 }
 
 struct MalformedCase

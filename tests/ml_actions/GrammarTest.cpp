@@ -135,7 +135,9 @@ TEST_P(GrammarTest, BuildsTheActionOfTheTable)
     IntrusivePtr<Action> built = xmlLoader::load_action(c.text);
     ASSERT_NE(built, nullptr);
     IntrusivePtr<Action> reference(c.reference());
-    EXPECT_EQ(typeid(*built), typeid(*reference));
+    Action& builtAction = *built;
+    Action& referenceAction = *reference;
+    EXPECT_EQ(typeid(builtAction), typeid(referenceAction));
     if (c.duration == kInfinite)
         EXPECT_TRUE(built->isInfinite());
     else

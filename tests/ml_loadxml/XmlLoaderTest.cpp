@@ -118,6 +118,38 @@ TEST_F(XmlLoader, MissingTemplateYieldsNothing)
     EXPECT_TRUE(log.contains("template [nowhere.xml]"));
 }
 
+TEST_F(XmlLoader, TemplateThatIncludesItselfIsReportedAndNotFollowed)
+{
+    write("a.xml", R"(<a template="b.xml" pos="1x1"/>)");
+    write("b.xml", R"(<b template="a.xml"/>)");
+    write("self.xml", R"(<n type="node"><children><node template="self.xml"/></children></n>)");
+    LogCapture log;
+    EXPECT_FALSE(xmlLoader::load_node("a.xml"));
+    EXPECT_TRUE(log.contains("[a.xml] uses itself as a template (through [b.xml])"));
+    auto node = xmlLoader::load_node("self.xml");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("[self.xml] uses itself as a template"));
+}
+
+TEST_F(XmlLoader, NestingBeyondTheLimitIsSkippedAndReported)
+{
+    // 10,000 levels: far beyond any screen, and deep enough to overflow the stack unchecked.
+    std::string xml;
+    for (int i = 0; i < 10000; ++i)
+        xml += R"(<node type="node"><children>)";
+    for (int i = 0; i < 10000; ++i)
+        xml += "</children></node>";
+    LogCapture log;
+    auto node = loadText(xml);
+    ASSERT_TRUE(node);
+    int depth = 0;
+    for (engine::Node* n = node.ptr(); n->getChildrenCount() > 0; n = n->getChildren().front())
+        ++depth;
+    EXPECT_EQ(depth, 100) << "the node past the limit is built, but nothing of its description is applied";
+    EXPECT_TRUE(log.contains("in [test.xml] nests deeper than 100 descriptions"));
+}
+
 TEST_F(XmlLoader, NamedAndPathChildrenAreReusedNotAdded)
 {
     auto root = engine::Node::create();

@@ -70,7 +70,8 @@ TEST(IntrusivePtr, ResetToTheHeldPointerChangesNoCount)
     Probe* raw = p;
     p.reset(raw);
     p = raw;
-    p = p;
+    IntrusivePtr<Probe>& same = p;
+    p = same;
     EXPECT_EQ(p->getReferenceCount(), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/texture/Placeholder.h"
 #include "engine/texture/TextureCache.h"
 #include "ml/ImageManager.h"
 #include "tests/ml_resources/ResourceTest.h"
@@ -70,10 +71,15 @@ TEST_F(ImageManagerTest, SheetLoadedTwiceRegistersOnce)
     EXPECT_EQ(images().spriteFrame("another::a.png"), nullptr);
 }
 
-TEST_F(ImageManagerTest, FrameNameRegisteredTwiceStops)
+TEST_F(ImageManagerTest, FrameNameRegisteredTwiceKeepsTheFirstFrame)
 {
     images().load_plist("sheets/logo.plist", "logo");
-    EXPECT_DEATH(images().load_plist("sheets/other.plist", "logo"), "ml/ImageManager");
+    engine::SpriteFrame* first = images().spriteFrame("logo::a.png");
+    ASSERT_NE(first, nullptr);
+    td::test::LogCapture log;
+    images().load_plist("sheets/other.plist", "logo");
+    EXPECT_EQ(images().spriteFrame("logo::a.png"), first);
+    EXPECT_TRUE(log.contains("frame [logo::a.png] of [sheets/other.plist] is already loaded"));
 }
 
 TEST_F(ImageManagerTest, UnloadForgetsTheFramesOfTheKeyAndTheirTexture)
@@ -123,10 +129,16 @@ TEST_F(ImageManagerTest, SpritesOfFramesAndOfImageFiles)
     EXPECT_EQ(ImageManager::texture("images/plain.png"), fromFile->getTexture());
 }
 
-TEST_F(ImageManagerTest, SpriteThatCannotBeMadeStops)
+TEST_F(ImageManagerTest, SpriteThatCannotBeMadeIsThePlaceholder)
 {
-    EXPECT_DEATH(ImageManager::sprite("images/missing.png"),
-                 "Sprite with resource \\[images/missing.png\\] not created\\.");
+    td::test::LogCapture log;
+    for (const char* name : {"images/missing.png", "logo::missing.png"})
+    {
+        IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(sprite->getTexture(), engine::placeholderTexture());
+        EXPECT_TRUE(log.contains(std::string("no sprite frame or image [") + name + "]"));
+    }
 }
 
 TEST_F(ImageManagerTest, TextureOfAFrameNameStops)

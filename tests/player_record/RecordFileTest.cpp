@@ -21,6 +21,15 @@ namespace
 
 const char kRecord[] = "xmlfile_pugi.xml";
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 class RecordFileTest : public RecordTest
 {
 protected:
@@ -47,6 +56,8 @@ TEST_F(RecordFileTest, UnreadableRecordIsSetAsideAndNotOverwritten)
         {"two top elements", "<root><a value=\"1\"/></root><root/>"},
         {"binary bytes", std::string("\x00\xff\xfe garbage", 12)},
         {"plain text", "level_passed=4"},
+        {"nested 100,000 deep", "<root>" + repeated("<a>", 100000) + repeated("</a>", 100000) + "</root>"},
+        {"larger than 4 MiB", "<root>" + std::string(4 * 1024 * 1024, ' ') + "</root>"},
     };
     for (const Case& c : cases)
     {
@@ -63,6 +74,29 @@ TEST_F(RecordFileTest, UnreadableRecordIsSetAsideAndNotOverwritten)
         EXPECT_TRUE(record().save());
         EXPECT_EQ(readFile(std::string(kRecord) + ".unreadable"), c.content);
     }
+}
+
+TEST_F(RecordFileTest, FolderInThePlaceOfTheRecordIsSetAside)
+{
+    writeFile(std::string(kRecord) + "/inside", "kept");
+    LogCapture log;
+    restart();
+    record().write("level_passed", 1);
+    EXPECT_TRUE(record().save());
+    EXPECT_TRUE(log.contains("it is not a file"));
+    EXPECT_EQ(readFile(std::string(kRecord) + ".unreadable/inside"), "kept");
+}
+
+TEST_F(RecordFileTest, RecordThatAppearedAfterTheStartIsNotSavedOver)
+{
+    record().get("level_passed", 0);
+    writeFile(kRecord, "<root><level_passed value=\"7\"/></root>");
+    LogCapture log;
+    record().write("level_passed", 1);
+    EXPECT_FALSE(record().save());
+    EXPECT_TRUE(log.contains("never read"));
+    restart();
+    EXPECT_EQ(record().get("level_passed", 0), 7);
 }
 
 TEST_F(RecordFileTest, EachUnreadableRecordGetsItsOwnName)
