@@ -8,6 +8,7 @@
 #include "game/BoardLayer.h"
 #include "game/gameboard.h"
 #include "game/unit/Bullet.h"
+#include "game/unit/UnitActiveSkill.h"
 #include "game/unit/UnitSkillCounter.h"
 #include "game/unit/UnitSkillMedic.h"
 #include "game/unit/UnitSkillRateParameter.h"
@@ -187,6 +188,9 @@ IntrusivePtr<UnitSkill> Unit::loadXmlSkill(const pugi::xml_node& element)
         return UnitSkillRateParameter::create(element, this).ptr();
     if (name == "sniper")
         return UnitSniper::create(element, this).ptr();
+    // Heroes read their active skills through here too.
+    if (name == "createunits")
+        return UnitActiveSkill::create(element, this).ptr();
     return nullptr;
 }
 

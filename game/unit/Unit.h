@@ -73,6 +73,8 @@ public:
     // Counter skills of type "shield" and "rage" switch the damage multipliers.
     virtual void skillActivated(UnitSkill* skill);
     virtual void skillDeactivated(UnitSkill* skill);
+    // An active skill of the unit (a hero's) starts or stops executing; a plain unit does nothing.
+    virtual void skillExecution(bool on) {}
     // Applies the description, then starts the current state again with every property in place.
     void load(const pugi::xml_node& element) override;
     using NodeExt::load;

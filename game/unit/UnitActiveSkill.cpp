@@ -50,7 +50,7 @@ void UnitActiveSkill::execute(Unit* unit)
         return;
     if (unit->getType() == UnitType::hero)
     {
-        tellHolder(unit, true);
+        unit->skillExecution(true);
         if (_stopUnit && unit->getGameBoard())
         {
             unit->stop();
@@ -84,11 +84,5 @@ void UnitActiveSkill::stop(Unit* unit)
     run(_tasks.stopEvents, unit);
     _executing = false;
     if (unit->getType() == UnitType::hero)
-        tellHolder(unit, false);
-}
-
-void UnitActiveSkill::tellHolder(Unit* unit, bool on)
-{
-    if (auto* holder = dynamic_cast<ActiveSkillHolder*>(unit))
-        holder->skillExecution(on);
+        unit->skillExecution(false);
 }

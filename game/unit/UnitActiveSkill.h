@@ -1,22 +1,13 @@
 #pragma once
 // A hero's active skill, fired by the player at a point of the map: it summons the skill's units there
-// (paratroopers, a mine, an air strike) and, with "stopunit", keeps the hero standing for a while.
+// (paratroopers, a mine, an air strike) and, with "stopunit", keeps the hero standing for a while. A hero
+// is told when the skill starts and stops executing (Unit::skillExecution).
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "game/unit/SkillHold.h"
 #include "game/unit/UnitSkill.h"
-
-// What a unit that fires active skills (a hero) is told when one starts and when it stops executing.
-class ActiveSkillHolder
-{
-public:
-    virtual void skillExecution(bool on) = 0;
-
-protected:
-    ~ActiveSkillHolder() = default;
-};
 
 class UnitActiveSkill : public UnitSkill
 {
@@ -39,7 +30,6 @@ private:
     void execute(Unit* unit);
     void stop(Unit* unit);
     void summon(Unit* unit);
-    static void tellHolder(Unit* unit, bool on);
 
     SkillHold _hold;
     bool _stopUnit = true;

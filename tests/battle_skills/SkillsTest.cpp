@@ -69,11 +69,11 @@ TEST_F(SkillTest, EachElementMakesItsSkillInOrderAndOthersAreSkipped)
     writeSkilled("skilled",
                  R"(<medic maxtargets="1"/><runeventsbytime/><fly/>
                     <skillcounter onlystate="move" unitskill="2" unitskilllevel="1" skilltype="shield"/>
-                    <rateparameter rate="1.2" parameter="health"/><sniper/>)");
+                    <rateparameter rate="1.2" parameter="health"/><sniper/><createunits name="mine"/>)");
     Unit* unit = spawnCreep("skilled", engine::Point(100, kRoadY));
     ASSERT_NE(unit, nullptr);
 
-    ASSERT_EQ(unit->getSkills().size(), 5u);
+    ASSERT_EQ(unit->getSkills().size(), 6u);
     EXPECT_NE(skill<UnitSkillMedic>(unit, 0), nullptr);
     EXPECT_NE(skill<UnitSkillRunTasksByTime>(unit, 1), nullptr);
     auto* counter = skill<UnitSkillCounter>(unit, 2);
@@ -87,6 +87,8 @@ TEST_F(SkillTest, EachElementMakesItsSkillInOrderAndOthersAreSkipped)
     EXPECT_FLOAT_EQ(rate->getRate(), 1.2f);
     EXPECT_EQ(rate->getParameter(), "health");
     EXPECT_NE(skill<UnitSniper>(unit, 4), nullptr);
+    // Heroes make their active skills with the same reader.
+    EXPECT_NE(skill<UnitActiveSkill>(unit, 5), nullptr);
     EXPECT_TRUE(log.contains("skill [fly]"));
 }
 
@@ -358,7 +360,7 @@ TEST_F(SkillTest, ASniperShootsTheNewestCreepInReachEverySixAndAHalfSeconds)
 }
 
 // A hero of the test that records what its active skills tell it.
-class RecordingHero : public Unit, public ActiveSkillHolder
+class RecordingHero : public Unit
 {
 public:
     void skillExecution(bool on) override { told.push_back(on); }
