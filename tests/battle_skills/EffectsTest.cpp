@@ -47,6 +47,8 @@ protected:
         Singlton<ImageManager>::reset();
     }
 
+public:
+    // The visuals of a kind on the map (public: the tables name them).
     template <class T>
     int count()
     {
