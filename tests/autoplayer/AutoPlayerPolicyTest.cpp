@@ -4,6 +4,7 @@
 
 #include "game/AutoPlayerPolicy.h"
 #include "game/EllipseRange.h"
+#include "game/unit/Bullet.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/battle/BattleTest.h"
@@ -46,16 +47,25 @@ protected:
     {
         std::set<std::string> kinds;
         for (const IntrusivePtr<Unit>& unit : board().getUnits())
-            if (unit->getType() == UnitType::tower)
+            if (unit->getType() == UnitType::tower && !dynamic_cast<const Bullet*>(unit.ptr()))
                 kinds.insert(unit->getName());
         return kinds;
+    }
+
+    // The places open for building at the start.
+    int activePlaces()
+    {
+        int count = 0;
+        for (const auto& place : layer().getTowerPlaces())
+            count += place->getActive() ? 1 : 0;
+        return count;
     }
 
     std::vector<unsigned> towerLevels()
     {
         std::vector<unsigned> levels;
         for (const IntrusivePtr<Unit>& unit : board().getUnits())
-            if (unit->getType() == UnitType::tower)
+            if (unit->getType() == UnitType::tower && !dynamic_cast<const Bullet*>(unit.ptr()))
                 levels.push_back(unit->getLevel());
         return levels;
     }
@@ -64,22 +74,25 @@ protected:
 TEST_F(AutoPlayerPolicyTest, PlaysTheFirstLevelToItsEndRaisingEveryTowerOnceBeforeAnyTwice)
 {
     startBattle(kFirstLevel);
+    const int places = activePlaces();
     const int startMoney = ScoreCounter::shared().getMoney(kMoneyGear);
     AutoPlayerPolicy policy(board(), {.seed = 3, .immortal = true});
     policy.update(GameBoard::kStep);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyLives), 99999);
     EXPECT_GE(ScoreCounter::shared().getMoney(kMoneyGear) + static_cast<int>(board().getFinishParams().spent),
               startMoney + startMoney / 2);
-    play(policy, [this] {
-        const std::vector<unsigned> levels = towerLevels();
-        // No tower here reaches its top level, so the rounds are never cut short.
-        if (!levels.empty())
-            ASSERT_LE(*std::max_element(levels.begin(), levels.end()),
-                      *std::min_element(levels.begin(), levels.end()) + 1);
-    });
+    play(policy,
+         [this]
+         {
+             const std::vector<unsigned> levels = towerLevels();
+             // No tower here reaches its top level, so the rounds are never cut short.
+             if (!levels.empty())
+                 ASSERT_LE(*std::max_element(levels.begin(), levels.end()),
+                           *std::min_element(levels.begin(), levels.end()) + 1);
+         });
     ASSERT_TRUE(board().isFinished());
     EXPECT_TRUE(layer().getFinishParams().has_value());
-    EXPECT_EQ(policy.towersBuilt(), 3);
+    EXPECT_EQ(policy.towersBuilt(), places);
     EXPECT_GT(policy.towersUpgraded(), 0);
     EXPECT_GE(towerKinds().size(), 2u);
 }
@@ -87,10 +100,11 @@ TEST_F(AutoPlayerPolicyTest, PlaysTheFirstLevelToItsEndRaisingEveryTowerOnceBefo
 TEST_F(AutoPlayerPolicyTest, WithFewerThanThreeKindsItStillBuildsOnEveryPlace)
 {
     startBattle(kFirstLevel);
+    const int places = activePlaces();
     AutoPlayerPolicy policy(board(), {.seed = 5, .immortal = true, .onlyTower = "machinegun"});
     play(policy, [] {});
     ASSERT_TRUE(board().isFinished());
-    EXPECT_EQ(policy.towersBuilt(), 3);
+    EXPECT_EQ(policy.towersBuilt(), places);
     EXPECT_EQ(towerKinds(), std::set<std::string>{"machinegun"});
 }
 
@@ -116,14 +130,16 @@ TEST_F(AutoPlayerPolicyTest, RecordsWhatItDidWithTheStepsItDidItAt)
     EXPECT_EQ(record[0].step, 0u);
     EXPECT_EQ(record[1].kind, BattleAction::Kind::build);
     EXPECT_EQ(record[1].step, 0u);
-    const auto count = [&record](BattleAction::Kind kind) {
+    const auto count = [&record](BattleAction::Kind kind)
+    {
         return std::count_if(record.begin(), record.end(),
                              [kind](const BattleAction& action) { return action.kind == kind; });
     };
     EXPECT_EQ(count(BattleAction::Kind::build), policy.towersBuilt());
     EXPECT_EQ(count(BattleAction::Kind::upgrade), policy.towersUpgraded());
     // Every wave but the first is announced by an icon, and called early.
-    EXPECT_EQ(count(BattleAction::Kind::wave), static_cast<long>(board().getWaveGenerator().getWavesCount()) - 1);
+    EXPECT_EQ(count(BattleAction::Kind::wave),
+              static_cast<long>(board().getWaveGenerator().getWavesCount()) - 1);
     EXPECT_EQ(count(BattleAction::Kind::lives), 0);
     EXPECT_TRUE(std::is_sorted(record.begin(), record.end(),
                                [](const BattleAction& a, const BattleAction& b) { return a.step < b.step; }));
