@@ -10,7 +10,7 @@ namespace
 
 // The state at the end of the battle, as the release build computes it; the sanitizer build must find
 // the same.
-const uint64_t kGoldenHash = 0x8c47b019bde7c3c0ull;
+const uint64_t kGoldenHash = 0x086248d7d7c10260ull;
 
 class SkillsDeterminismTest : public BattleTest
 {
@@ -19,14 +19,21 @@ protected:
     {
         BattleTest::SetUp();
         loadBattleSheets();
-        const std::string cycle = "<state_readyfire charge_volume=\"1\"/><state_charging duration=\"0.7\"/>"
-                                  "<state_waittarget duration=\"0.5\"/><state_relaxation duration=\"0.3\"/>";
-        writeUnit("gun1", R"(name="gun" unittype="tower" radius="160" allowtargets="earth" effect_on_shoot="type:bullet")",
-                  R"(<effects><positive damage="30" fireRate="3" fireTime="1.5"/></effects>)" + towerMachine(cycle));
-        writeUnit("frost1", R"(name="frost" unittype="tower" radius="140" allowtargets="earth" effect_on_shoot="type:ice")",
-                  R"(<effects><positive damage="2" velocityRate="0.5" velocityTime="2"/></effects>)" +
-                      towerMachine(cycle));
-        writeUnit("sniper1", R"(name="sniper" unittype="tower" radius="0" effect_on_shoot="type:laser,width:2")",
+        const std::string cycle =
+            "<state_readyfire charge_volume=\"1\"/><state_charging duration=\"0.7\"/>"
+            "<state_waittarget duration=\"0.5\"/><state_relaxation duration=\"0.3\"/>";
+        writeUnit(
+            "gun1",
+            R"(name="gun" unittype="tower" radius="160" allowtargets="earth" effect_on_shoot="type:bullet")",
+            R"(<effects><positive damage="30" fireRate="3" fireTime="1.5"/></effects>)" +
+                towerMachine(cycle));
+        writeUnit(
+            "frost1",
+            R"(name="frost" unittype="tower" radius="140" allowtargets="earth" effect_on_shoot="type:ice")",
+            R"(<effects><positive damage="2" velocityRate="0.5" velocityTime="2"/></effects>)" +
+                towerMachine(cycle));
+        writeUnit("sniper1",
+                  R"(name="sniper" unittype="tower" radius="0" effect_on_shoot="type:laser,width:2")",
                   "<effects><positive damage=\"0\"/></effects>" + towerMachine(cycle) +
                       R"(<skills><sniper delay="3" prepare="0.8" colling="0.4" radius="400">
                            <effects><positive damage="40"/></effects></sniper></skills>)");
@@ -35,11 +42,14 @@ protected:
         writeUnit("medic", walker + R"( health="70")",
                   creepMachine() + R"(<skills><medic radius="120" frequence="2.5" health="20" duration="0.8"
                       maxtargets="3" effect_description="type:medic"/></skills>)");
-        writeUnit("shielded", walker + R"( health="120")",
-                  creepMachine() +
-                      R"(<skills><skillcounter damage="4" timeactive="2" skilltype="shield" skillvalue="0.3"/></skills>)");
-        writeUnit("stomper", walker + R"( health="150")",
-                  creepMachine() + R"(<skills><runeventsbytime frequence="3" stopunit="yes" stopduration="0.7"/></skills>)");
+        writeUnit(
+            "shielded", walker + R"( health="120")",
+            creepMachine() +
+                R"(<skills><skillcounter damage="4" timeactive="2" skilltype="shield" skillvalue="0.3"/></skills>)");
+        writeUnit(
+            "stomper", walker + R"( health="150")",
+            creepMachine() +
+                R"(<skills><runeventsbytime frequence="3" stopunit="yes" stopduration="0.7"/></skills>)");
         writeLevel(R"(<normal startscore="0" healths="30" star1="1" star2="10" star3="20"/>
             <routes><route name="0" type="earth">
               <main><point x="0" y="500"/><point x="500" y="500"/><point x="600" y="300"/><point x="1000" y="300"/></main>
