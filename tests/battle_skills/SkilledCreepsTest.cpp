@@ -12,8 +12,6 @@ namespace td::test
 namespace
 {
 
-const int kProvingGround = 3;
-
 class SkilledCreepsTest : public BattleTest
 {
 protected:
