@@ -18,6 +18,10 @@ struct Build
     engine::Point place;
 };
 
+// The towers the tests build on each campaign level (index as the level file's): few and weak enough
+// that a level's normal mode is just won with them raised.
+const std::vector<Build>& campaignTowers(int level);
+
 class CampaignBattle : public BattleTest
 {
 protected:
@@ -38,7 +42,7 @@ protected:
         int bounties = 0;
         int lifeCosts = 0;
     };
-    Account account() const;
+    Account account();
     // Every creep the level's waves of this mode bring, by the level file.
     int creepsInWaves();
     // Sizes of the waves as each one started.

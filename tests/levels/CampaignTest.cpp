@@ -1,4 +1,4 @@
-// The three campaign levels played headless from the first wave to the end, with the towers built by
+// The six campaign levels played headless from the first wave to the end, with the towers built by
 // calls before the first wave (and raised whenever the money allows, where the case says so); each end
 // is checked against the rules by the account kept beside the board. The cases also hold the levels to
 // their difficulty: a newcomer's few machine guns win the first level, the same towers lose its hard
@@ -28,20 +28,6 @@ struct Case
     bool won;
 };
 
-const std::vector<Build> kMeadowGuns = {{"machinegun", {330, 540}},
-                                        {"machinegun", {580, 340}},
-                                        {"machinegun", {800, 360}},
-                                        {"machinegun", {200, 770}}};
-const std::vector<Build> kCanyonTowers = {{"cannon", {430, 320}},
-                                          {"machinegun", {920, 340}},
-                                          {"machinegun", {330, 620}},
-                                          {"cannon", {1200, 300}},
-                                          {"machinegun", {250, 790}}};
-// Cannons where the two roads come near each other, machine guns for the planes.
-const std::vector<Build> kPassTowers = {{"cannon", {880, 340}},      {"machinegun", {700, 560}},
-                                        {"machinegun", {570, 260}},  {"cannon", {1000, 540}},
-                                        {"machinegun", {1570, 580}}, {"machinegun", {390, 240}}};
-
 class CampaignCaseTest : public CampaignBattle, public ::testing::WithParamInterface<Case>
 {
 };
@@ -70,7 +56,8 @@ TEST_P(CampaignCaseTest, IsPlayedToItsEndByTheRules)
     EXPECT_EQ(money(), startMoney - end.spent + creeps.bounties);
     EXPECT_EQ(lives(), startLives - creeps.lifeCosts);
     EXPECT_EQ(end.lives, lives());
-    EXPECT_EQ(end.kills, creeps.killed);
+    // A creep that burns or is shocked to death pays its bounty but is nobody's kill.
+    EXPECT_LE(end.kills, creeps.killed);
     const int stars = c.won ? LevelResult::stars(lives(), board().getStarThresholds()) : 0;
     EXPECT_EQ(end.stars, stars);
     EXPECT_EQ(UserData::shared().level_getScoresByIndex(c.level), stars);
@@ -78,14 +65,21 @@ TEST_P(CampaignCaseTest, IsPlayedToItsEndByTheRules)
 }
 
 const Case kCases[] = {
-    {"GreenValleyFourMachineGunsWin", 0, GameMode::normal, kMeadowGuns, false, true},
+    {"GreenValleyFourMachineGunsWin", 0, GameMode::normal, campaignTowers(0), false, true},
     {"GreenValleyEmptyBoardLoses", 0, GameMode::normal, {}, false, false},
-    {"GreenValleyHardTheSameFourLose", 0, GameMode::hard, kMeadowGuns, false, false},
-    {"RedCanyonFiveTowersRaisedWin", 1, GameMode::normal, kCanyonTowers, true, true},
-    {"RedCanyonTheSameFiveNeverRaisedLose", 1, GameMode::normal, kCanyonTowers, false, false},
-    {"RedCanyonHardTheSameFiveRaisedLose", 1, GameMode::hard, kCanyonTowers, true, false},
-    {"FrostPassSixTowersRaisedWin", 2, GameMode::normal, kPassTowers, true, true},
-    {"FrostPassHardTheSameSixRaisedLose", 2, GameMode::hard, kPassTowers, true, false},
+    {"GreenValleyHardTheSameFourLose", 0, GameMode::hard, campaignTowers(0), false, false},
+    {"RedCanyonFiveTowersRaisedWin", 1, GameMode::normal, campaignTowers(1), true, true},
+    {"RedCanyonTheSameFiveNeverRaisedLose", 1, GameMode::normal, campaignTowers(1), false, false},
+    {"RedCanyonHardTheSameFiveRaisedLose", 1, GameMode::hard, campaignTowers(1), true, false},
+    {"FrostPassSixTowersRaisedWin", 2, GameMode::normal, campaignTowers(2), true, true},
+    {"FrostPassHardTheSameSixRaisedLose", 2, GameMode::hard, campaignTowers(2), true, false},
+    {"AmberWoodsSixTowersRaisedWin", 3, GameMode::normal, campaignTowers(3), true, true},
+    {"AmberWoodsTheSameSixNeverRaisedLose", 3, GameMode::normal, campaignTowers(3), false, false},
+    {"AmberWoodsHardTheSameSixRaisedLose", 3, GameMode::hard, campaignTowers(3), true, false},
+    {"MoonMarshEightTowersRaisedWin", 4, GameMode::normal, campaignTowers(4), true, true},
+    {"MoonMarshHardTheSameEightRaisedLose", 4, GameMode::hard, campaignTowers(4), true, false},
+    {"EmberRidgeEightTowersRaisedWin", 5, GameMode::normal, campaignTowers(5), true, true},
+    {"EmberRidgeHardTheSameEightRaisedLose", 5, GameMode::hard, campaignTowers(5), true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignCaseTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info)
@@ -129,7 +123,7 @@ TEST_F(CampaignTest, SurvivalWavesKeepGrowingPastTheLevelFile)
 
 TEST_F(CampaignTest, SurvivalEndsInDefeatAndPaysGoldForEveryFinishedWave)
 {
-    start(0, GameMode::survival, kMeadowGuns);
+    start(0, GameMode::survival, campaignTowers(0));
     LevelParams::shared();
     const int goldBefore = ScoreCounter::shared().getMoney(kMoneyGold);
     playToTheEnd(1800, true);

@@ -1,7 +1,8 @@
-// Each campaign level's board drawn off screen over its map: the places, the decorations, towers built
-// by calls and the creeps of the first waves on the roads (taken when the most are on the map). The picture is written as a PNG (to
-// TD_SAVE_FRAMES when set, else the test's temporary folder) to be looked at; the test holds the
-// battlefield to a handful of draw calls, the units and their health bars sharing one texture.
+// Each campaign level's board drawn off screen over its map: the places, the decorations, the towers
+// its tests build and the creeps of the first waves on the roads (taken when the most are on the map). The
+// picture is written as a PNG (to TD_SAVE_FRAMES when set, else the test's temporary folder) to be looked at;
+// the test holds the battlefield to a handful of draw calls, the units and their health bars sharing one
+// texture.
 #include <cstdlib>
 #include <memory>
 
@@ -42,7 +43,6 @@ struct Picture
 {
     const char* name;
     int level;
-    std::vector<Build> towers;
 };
 
 class LevelPictureTest : public CampaignBattle, public ::testing::WithParamInterface<Picture>
@@ -54,7 +54,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         resetCaches();
         // The whole map at half size.
-        auto view = std::make_unique<engine::View>("level picture", engine::Size(kMap.width / 2, kMap.height / 2), false);
+        auto view = std::make_unique<engine::View>("level picture",
+                                                   engine::Size(kMap.width / 2, kMap.height / 2), false);
         view->setDesignResolutionSize(kMap.width, kMap.height, engine::ResolutionPolicy::SHOW_ALL);
         auto backend = std::make_unique<engine::DesktopBackend>();
         if (!backend->open(view->getFrameSize(), false, true) || !backend->createWindow(*view))
@@ -105,8 +106,8 @@ protected:
     void save(const engine::FrameImage& image)
     {
         const char* folder = std::getenv("TD_SAVE_FRAMES");
-        const std::string path = (folder ? std::string(folder) + "/" : testing::TempDir()) + "level_" +
-                                 GetParam().name + ".png";
+        const std::string path =
+            (folder ? std::string(folder) + "/" : testing::TempDir()) + "level_" + GetParam().name + ".png";
         EXPECT_TRUE(image.savePng(path)) << path;
     }
 
@@ -116,7 +117,7 @@ protected:
 TEST_P(LevelPictureTest, TheBoardIsDrawnOverItsMapInAFewBatches)
 {
     const Picture& picture = GetParam();
-    start(picture.level, GameMode::normal, picture.towers);
+    start(picture.level, GameMode::normal, campaignTowers(picture.level));
     ASSERT_FALSE(HasFatalFailure());
     engine::Scene* scene = drawBoard();
     // The first minute: the picture is taken when the most creeps are on the roads.
@@ -146,27 +147,11 @@ TEST_P(LevelPictureTest, TheBoardIsDrawnOverItsMapInAFewBatches)
     EXPECT_LE(drawCalls, 2);
 }
 
-const Picture kPictures[] = {
-    {"GreenValley",
-     0,
-     {{"machinegun", {330, 540}}, {"machinegun", {580, 340}}, {"machinegun", {800, 360}}, {"machinegun", {200, 770}}}},
-    {"RedCanyon",
-     1,
-     {{"cannon", {430, 320}},
-      {"machinegun", {920, 340}},
-      {"machinegun", {330, 620}},
-      {"cannon", {1200, 300}},
-      {"machinegun", {250, 790}}}},
-    {"FrostPass",
-     2,
-     {{"cannon", {880, 340}},
-      {"machinegun", {700, 560}},
-      {"machinegun", {570, 260}},
-      {"tesla", {1000, 540}},
-      {"machinegun", {1570, 580}}}},
-};
+const Picture kPictures[] = {{"GreenValley", 0}, {"RedCanyon", 1}, {"FrostPass", 2},
+                             {"AmberWoods", 3},  {"MoonMarsh", 4}, {"EmberRidge", 5}};
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPictureTest, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<Picture>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Picture>& info)
+                         { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace td::test
