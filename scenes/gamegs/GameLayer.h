@@ -123,7 +123,7 @@ public:
     // Speed: the time scale becomes "speedRate" (on) or 1.
     void setFastMode(bool on);
     bool isFastMode() const { return _fastMode; }
-    void shake(float strength);
+    void shake(float strength) override;
     // The opening camera: from the part of the map where the point lies across to the far side, then
     // the interface takes over.
     void flyCameraAboveMap(const engine::Point& point);

@@ -79,7 +79,7 @@ void GamePauseLayer::leaveAfterFade(bool quitBattle)
     setButtonsEnabled(false);
     runEvent("hide");
     GameScene* scene = _scene;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kFadeDuration), engine::CallFunc::create([this, scene, quitBattle] {
+    runAction(engine::Sequence::create(engine::DelayTime::create(kFadeDuration), engine::CallFunc::create([scene, quitBattle] {
         if (!quitBattle)
             AudioEngine::shared().resumeAllEffects();
         else if (scene)
