@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchSheet.h"
+#include "bench/support/PlainQuads.h"
 #include "bench/support/RatioReport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -185,113 +186,38 @@ void BM_BuildCreeps(benchmark::State& state)
 
 // --- the plain-code floor: the same quads, transformed in a loop and drawn in one call -------------------
 
-struct Vertex
+td::bench::PlainQuads& plain()
 {
-    float x, y, u, v;
-    uint8_t r, g, b, a;
-};
-
-struct PlainQuads
-{
-    std::vector<engine::Vec2> centres;
-    std::vector<engine::Vec2> halves;
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    GLuint program = 0, buffer = 0, elements = 0, texture = 0;
-};
-
-PlainQuads& plain()
-{
-    static PlainQuads p;
+    static td::bench::PlainQuads p = [] {
+        std::vector<engine::Vec2> centres, halves;
+        for (int i = 0; i < kCreeps; ++i)
+        {
+            const engine::Vec2 at = creepPosition(i);
+            for (auto [offset, half] : {std::pair{engine::Vec2(0, 0), engine::Vec2(16, 16)},
+                                        std::pair{engine::Vec2(0, 22), engine::Vec2(16, 2)},
+                                        std::pair{engine::Vec2(0, 22), engine::Vec2(12, 2)},
+                                        std::pair{engine::Vec2(0, 8), engine::Vec2(8, 8)}})
+            {
+                centres.push_back(at + offset);
+                halves.push_back(half);
+            }
+        }
+        return td::bench::PlainQuads(centres, halves, kWidth, kHeight);
+    }();
     return p;
-}
-
-GLuint compile(GLenum kind, const char* source)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
 }
 
 void setUpPlain()
 {
-    PlainQuads& p = plain();
-    for (int i = 0; i < kCreeps; ++i)
-    {
-        const engine::Vec2 at = creepPosition(i);
-        for (auto [offset, half] : {std::pair{engine::Vec2(0, 0), engine::Vec2(16, 16)},
-                                    std::pair{engine::Vec2(0, 22), engine::Vec2(16, 2)},
-                                    std::pair{engine::Vec2(0, 22), engine::Vec2(12, 2)},
-                                    std::pair{engine::Vec2(0, 8), engine::Vec2(8, 8)}})
-        {
-            p.centres.push_back(at + offset);
-            p.halves.push_back(half);
-        }
-    }
-    for (size_t q = 0; q < p.centres.size(); ++q)
-        for (uint16_t k : {0, 1, 2, 1, 3, 2})
-            p.indices.push_back(uint16_t(q * 4 + k));
-    p.program = glCreateProgram();
-    glAttachShader(p.program, compile(GL_VERTEX_SHADER, "attribute vec2 p; attribute vec2 t; attribute vec4 c;"
-                                                        "varying vec2 vt; varying vec4 vc; void main() {"
-                                                        "vt = t; vc = c; gl_Position = vec4(p / vec2(512.0, 384.0) - 1.0, 0.0, 1.0); }"));
-    glAttachShader(p.program, compile(GL_FRAGMENT_SHADER, "precision mediump float; uniform sampler2D s;"
-                                                          "varying vec2 vt; varying vec4 vc; void main() {"
-                                                          "gl_FragColor = texture2D(s, vt) * vc; }"));
-    glBindAttribLocation(p.program, 0, "p");
-    glBindAttribLocation(p.program, 1, "t");
-    glBindAttribLocation(p.program, 2, "c");
-    glLinkProgram(p.program);
-    glGenBuffers(1, &p.buffer);
-    glGenBuffers(1, &p.elements);
-    glGenTextures(1, &p.texture);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    std::vector<uint8_t> white(64 * 64 * 4, 255);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-}
-
-void buildPlain()
-{
-    PlainQuads& p = plain();
-    p.vertices.clear();
-    for (size_t q = 0; q < p.centres.size(); ++q)
-    {
-        const engine::Vec2 c = p.centres[q], h = p.halves[q];
-        p.vertices.push_back({c.x - h.x, c.y - h.y, 0, 1, 255, 255, 255, 255});
-        p.vertices.push_back({c.x + h.x, c.y - h.y, 1, 1, 255, 255, 255, 255});
-        p.vertices.push_back({c.x - h.x, c.y + h.y, 0, 0, 255, 255, 255, 255});
-        p.vertices.push_back({c.x + h.x, c.y + h.y, 1, 0, 255, 255, 255, 255});
-    }
-}
-
-void drawPlain()
-{
-    PlainQuads& p = plain();
-    glBindFramebuffer(GL_FRAMEBUFFER, world().target->framebuffer());
-    glViewport(0, 0, kWidth, kHeight);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(p.program);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.vertices.size() * sizeof(Vertex)), p.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.elements);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(p.indices.size() * 2), p.indices.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-    glDrawElements(GL_TRIANGLES, GLsizei(p.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    plain();
 }
 
 void BM_PlainQuads(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        buildPlain();
-        drawPlain();
+        plain().build();
+        plain().draw(world().target->framebuffer());
         glFinish();
     }
 }
@@ -300,8 +226,8 @@ void BM_PlainQuadsBuild(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        buildPlain();
-        benchmark::DoNotOptimize(plain().vertices.data());
+        plain().build();
+        benchmark::DoNotOptimize(plain().vertices().data());
     }
 }
 

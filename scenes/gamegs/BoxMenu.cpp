@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
+#include "game/mlUnitInfo.h"
 #include "ml/Config.h"
 #include "ml/Conversions.h"
 #include "ml/Language.h"
@@ -149,15 +150,17 @@ void BoxMenu::displayCountItems()
         if (!item)
             break;
         const int count = stock(n);
+        // An item the board cannot make is never offered.
+        const bool known = !itemName(n).empty() && mlUnitInfo::shared().isUnitExist(itemName(n));
         auto* text = dynamic_cast<Text*>(getChildByPath(itemNodeName(n) + "/count"));
         if (_useDialog)
         {
             if (text)
                 text->setString(count == 0 ? std::string("+") : toStr(count));
-            item->setEnabled(true);
+            item->setEnabled(known);
             continue;
         }
-        item->setEnabled(count > 0 && !itemName(n).empty());
+        item->setEnabled(count > 0 && known);
         if (text)
             text->setString(toStr(count));
     }

@@ -296,7 +296,7 @@ TEST(ArtImagesTest, SingleImagesHaveTheirSizes)
         {"images/gamescene/speed_button_x2.png", 100, 100},
         {"images/gamescene/button_desant_1_3.png", 112, 112},
         {"images/gamescene/button_mine_1.png", 112, 112},
-        {"images/gamescene/hero_knight_2.png", 112, 112},
+        {"images/gamescene/hero1_2.png", 112, 112},
         {"images/gamescene/hero_progressbar2.png", 84, 16},
         {"images/gamescene/empty_touch.png", 64, 64},
         {"images/gamescene/menucreatetower/menu_lock2.png", 96, 96},

@@ -21,11 +21,6 @@ namespace td::test
 namespace
 {
 
-int brightness(const engine::Color4B& c)
-{
-    return (c.r + c.g + c.b) / 3;
-}
-
 int difference(const engine::Color4B& a, const engine::Color4B& b)
 {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -42,7 +37,7 @@ protected:
         if (!backend->open(engine::Size(1136, 640), false, true))
             GTEST_SKIP() << "no off-screen display";
         desktop = backend.get();
-        ASSERT_TRUE(launchBattle(0, std::move(backend)));
+        ASSERT_TRUE(launchBattle(levelIndex, std::move(backend)));
     }
 
     engine::FrameImage capture(const std::string& name)
@@ -70,6 +65,19 @@ protected:
     }
 
     engine::DesktopBackend* desktop = nullptr;
+    int levelIndex = 0;
+};
+
+// The proving ground, with a hero at its base point.
+class HeroFramesTest : public BattleFramesTest
+{
+protected:
+    void SetUp() override
+    {
+        levelIndex = 3;
+        squad = {0};
+        BattleFramesTest::SetUp();
+    }
 };
 
 TEST_F(BattleFramesTest, TheBattleAtItsStartAndMidWaveWithShotsAndHits)
@@ -128,23 +136,37 @@ TEST_F(BattleFramesTest, TheBattleAtItsStartAndMidWaveWithShotsAndHits)
     }
 }
 
-TEST_F(BattleFramesTest, AHeroWalksWhereThePlayerTaps)
+TEST_F(HeroFramesTest, AHeroWalksWhereThePlayerTaps)
 {
-    if (board().getHeroes().empty())
-        GTEST_SKIP() << "waits for the heroes of the battle units' work: this board makes none yet";
+    ASSERT_EQ(board().getHeroes().size(), 1u);
     Unit* hero = board().getHeroes().front();
+    engine::Node* button = getNodeByPath(&interface(), "menu/hero1");
+    ASSERT_NE(button, nullptr);
+    const engine::FrameImage before = capture("battle_hero_before");
     tapNode(&interface(), "menu/hero1");
     step();
     ASSERT_EQ(interface().getTouchMode(), GameInterface::touch_hero);
     const engine::Point from = hero->getPosition();
     const engine::Point to = onRoute(0, 0.5f);
     tapMap(to);
-    step(30);
+    step(90);
     const engine::FrameImage walking = capture("battle_hero");
-    EXPECT_GT(hero->getPosition().distance(from), 5.f);
+    EXPECT_GT(hero->getPosition().distance(from), 30.f);
     EXPECT_LT(hero->getPosition().distance(to), from.distance(to));
-    const engine::Vec2 body = screenOf(hero->getPosition() + engine::Point(0, 30));
-    EXPECT_GT(brightness(at(walking, body)), 0);
+    // The hero stays chosen for the next order.
+    EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_hero);
+    // The hero is drawn where it walked, over the road where it stood before.
+    const engine::Vec2 body = screenOf(hero->getPosition() + engine::Point(0, 20));
+    EXPECT_GT(difference(at(before, body), at(walking, body)), 40);
+    // Its button, in the bottom row beside the skills, turns from blue to the green of the chosen hero.
+    EXPECT_GT(pointOf(button, 0.5f, 0.5f).x, pointOf(getNodeByPath(&interface(), "menu/bomb"), 0.5f, 0.5f).x);
+    const engine::Color4B idle = at(before, pointOf(button, 0.22f, 0.5f));
+    const engine::Color4B chosen = at(walking, pointOf(button, 0.22f, 0.5f));
+    EXPECT_GT(idle.b, idle.g + 30);
+    EXPECT_GT(chosen.g, chosen.b + 30);
+    tapNode(&interface(), "menu/hero1");
+    step();
+    EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend>
     if (!(backend ? launch(std::move(backend)) : launch()))
         return false;
     UserData::shared().level_setCountPassed(levelIndex);
+    if (!squad.empty())
+        UserData::shared().hero_writeArray(squad);
     ScoreCounter::shared().setMoney(kMoneyFuel, 10, true);
     tapNode(&title(), "block/menu/play");
     step(kSettle);

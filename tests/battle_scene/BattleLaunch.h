@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "scenes/gamegs/GameInterface.h"
@@ -28,6 +29,8 @@ protected:
     // has flown over the map). The player gets fuel first. Without a backend, input goes through the
     // queue and nothing is drawn.
     bool launchBattle(int levelIndex, std::unique_ptr<engine::Backend> backend = nullptr);
+    // The heroes the player takes into the battles launched next (hero indexes; none by default).
+    std::vector<unsigned> squad;
     // Frames until the condition holds, at most `frames`; the background texture loads finish between
     // frames, so that loading never depends on timing.
     bool stepUntil(const std::function<bool()>& condition, int frames = kLaunchFrames);

@@ -8,13 +8,17 @@
 #include "game/unit/Bullet.h"
 #include "game/unit/HeroExp.h"
 #include "ml/ImageManager.h"
+#include "ml/Config.h"
 #include "ml/NodeHelpers.h"
+#include "ml/Text.h"
 #include "scenes/gamegs/BoxMenu.h"
 #include "scenes/gamegs/HeroIcon.h"
+#include "scenes/gamegs/HeroTestDrive.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/gamegs/MenuItemCooldown.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
+#include "support/UserData.h"
 #include "tests/battle_scene/BattleLaunch.h"
 
 namespace td::test
@@ -132,6 +136,67 @@ TEST_F(BattleSceneTest, AWaveIconOfARoadThatStartsOffScreenWaitsAtTheEdgeAndPoin
     EXPECT_GT(std::abs(icon->getArrow()->getRotation()), 90.f);
 }
 
+TEST_F(BattleSceneTest, ATestDriveLendsTheHeroItsHighLevelForOneBattleAndKeepsNothing)
+{
+    HeroExp& experience = HeroExp::shared();
+    experience.setEXP("hero2", 5, false);
+    const float rate = board().getWaveGenerator().getUnitsRate();
+    IntrusivePtr<HeroTestDriveLayer> offer = HeroTestDriveLayer::create(&battle(), "hero2", false);
+    ASSERT_TRUE(offer);
+    battle().pushLayer(offer.ptr(), true);
+    step(kSettle);
+    tapNode(offer.ptr(), "window/menu/try");
+    step();
+    HeroTestDriver* driver = HeroTestDriver_getInstance();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->getParent(), &battle());
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_TRUE(GameBoard::heroesOnLevel.empty());
+    EXPECT_FLOAT_EQ(experience.getEXP("hero2"), 5);
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), rate * 1.2f);
+    Singlton<UserData>::reset();
+    EXPECT_FLOAT_EQ(UserData::shared().get("hero_exphero2", -1.f), 5);
+    // The battle's statistics end the drive.
+    HeroTestDriveLayer::onLevelStatisticLayerDidShowed(&battle(), false);
+    EXPECT_EQ(HeroTestDriver_getInstance(), nullptr);
+}
+
+// The proving ground, where heroes may fight; the test-drive queue holds "hero2".
+class HeroTestDriveOfferTest : public BattleLaunch
+{
+protected:
+    void SetUp() override
+    {
+        BattleLaunch::SetUp();
+        ASSERT_TRUE(launchBattle(3));
+    }
+};
+
+TEST_F(HeroTestDriveOfferTest, ALostBattleOffersTheNextHeroOnceAndTryingReplaysTheLevelWithIt)
+{
+    ASSERT_EQ(HeroExp::shared().getHeroOnTestDrive(), "hero2");
+    const int fuel = ScoreCounter::shared().getMoney(kMoneyFuel);
+    const int restarts = battle().getRestartCounter();
+    ASSERT_TRUE(HeroTestDriveLayer::didLaunched(&battle()));
+    auto* offer = topWindowAs<HeroTestDriveLayer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(UserData::shared().get("HeroTestDriveCountLaunchedhero2", false));
+    EXPECT_TRUE(HeroExp::shared().getHeroOnTestDrive().empty());
+    // The queue is spent: the next lost battle offers nothing.
+    EXPECT_FALSE(HeroTestDriveLayer::didLaunched(&battle()));
+    step(kSettle);
+
+    tapNode(offer, "window/menu/try");
+    step();
+    EXPECT_EQ(battle().getRestartCounter(), restarts + 1);
+    ASSERT_EQ(board().getHeroes().size(), 1u);
+    EXPECT_EQ(board().getHeroes().front()->getName(), "hero2");
+    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), fuel) << "the replay of a test drive costs no fuel";
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 1.2f);
+    ASSERT_NE(HeroTestDriver_getInstance(), nullptr);
+    EXPECT_EQ(HeroTestDriver_getInstance()->getParent(), &battle());
+}
+
 // A hero's button on a unit of the hero kind that is not on the board.
 class HeroButtonTest : public BattleSceneTest
 {
@@ -142,7 +207,9 @@ protected:
         hero = Unit::create(&board(), "ini/units", "infantry.xml");
         ASSERT_TRUE(hero);
         hero->setType(UnitType::hero);
-        button = HeroIcon::create("hero_knight", "ini/gamescene/heroicon.xml", [](engine::Ref*) {});
+        // The game that offers dialogs offers the resurrection for gold.
+        Config::shared().set("useDialogs", "yes");
+        button = HeroIcon::create("hero1", "ini/gamescene/heroicon.xml", [](engine::Ref*) {});
         ASSERT_TRUE(button);
         button->setHero(hero);
     }
@@ -170,7 +237,13 @@ TEST_F(HeroButtonTest, ShowsTheHealthAndIsEnabledWhileTheHeroLives)
     EXPECT_TRUE(button->isEnabled());
     kill();
     EXPECT_FALSE(button->isEnabled());
+    ASSERT_NE(button->getNormalImage(), nullptr);
     EXPECT_EQ(button->getNormalImage()->getOpacity(), 128);
+    // The offer to raise it at once shows its price.
+    ASSERT_TRUE(getNodeByPath(button.ptr(), "resurrectionmenu")->isVisible());
+    auto* cost = dynamic_cast<Text*>(getNodeByPath(button.ptr(), "resurrectionmenu/resurrect/resurrectioncost"));
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), std::to_string(HeroExp::shared().getCostResurrection()));
 }
 
 struct ResurrectCase
@@ -197,7 +270,9 @@ TEST_P(ResurrectionTest, GoldBuysBackOnlyADeadHeroAndOnlyWhenItCoversThePrice)
     EXPECT_EQ(button->resurrect(true), c.rises);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyGold), c.rises ? c.gold - price : c.gold);
     if (c.dead)
+    {
         EXPECT_EQ(hero->getStateTimer() == 0, c.rises || timer == 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heroes, ResurrectionTest,

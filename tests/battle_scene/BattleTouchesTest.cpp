@@ -7,6 +7,7 @@
 #include "engine/event/InputInjector.h"
 #include "engine/scheduler/Scheduler.h"
 #include "game/mlUnitInfo.h"
+#include "game/unit/Airbomb.h"
 #include "ml/Config.h"
 #include "ml/NodeHelpers.h"
 #include "scenes/gamegs/BoxMenu.h"
@@ -293,28 +294,40 @@ TEST_F(BattleTouchesTest, ASkillButtonArmsItsSkillAndASecondPressDisarmsIt)
     EXPECT_FALSE(interface().isSkillAiming());
 }
 
-// Fires a global skill on the road and finds its units on the board.
+// Fires a global skill on the road and finds what it made on the board: the paratroopers of the first
+// skill level among the units, or one air strike, which is not a unit, bombing around the aimed point.
 class GlobalSkillTest : public BattleTouchesTest, public testing::WithParamInterface<GameInterface::SkillKind>
 {
 };
 
 TEST_P(GlobalSkillTest, AnAimedSkillOnTheRoadPutsItsUnitsOnTheBoard)
 {
-    const GameInterface::SkillKind kind = GetParam();
-    const char* unit = kind == GameInterface::skill_desant ? "desant" : "airplane_earth";
-    if (!mlUnitInfo::shared().isUnitExist(unit))
-        GTEST_SKIP() << "waits for the skill unit [" << unit << "] of the skill units' work";
-    MenuItemCooldown* button = interface().getSkillButton(kind);
+    const bool desant = GetParam() == GameInterface::skill_desant;
+    MenuItemCooldown* button = interface().getSkillButton(GetParam());
     waitUntilEnabled(button);
-    press(kind == GameInterface::skill_desant ? "menu/desant" : "menu/bomb");
+    press(desant ? "menu/desant" : "menu/bomb");
     const size_t units = board().getUnits().size();
-    tapMap(onRoute(0, 0.4f));
+    const engine::Point aim = onRoute(0, 0.4f);
+    tapMap(aim);
     step(2);
-    // Paratroopers are units of the board; an air strike's plane is timed by the board beside them.
-    if (kind == GameInterface::skill_desant)
-        EXPECT_GT(board().getUnits().size(), units);
+    if (desant)
+    {
+        const unsigned count = board().getSkillParams().getCount("desant", 0, 1);
+        ASSERT_EQ(board().getUnits().size(), units + count);
+        for (size_t i = units; i < board().getUnits().size(); ++i)
+        {
+            EXPECT_EQ(board().getUnits()[i]->getName(), "desant");
+            EXPECT_LT(board().getUnits()[i]->getPosition().distance(aim), 60.f);
+        }
+    }
     else
-        EXPECT_EQ(board().getAirStrikes().size(), 1u);
+    {
+        ASSERT_EQ(board().getAirStrikes().size(), 1u);
+        IntrusivePtr<Airbomb> strike = board().getAirStrikes().front();
+        EXPECT_EQ(strike->getName(), "airplane_earth");
+        EXPECT_LT(strike->getTargetPoint().distance(aim), 1.f);
+        EXPECT_TRUE(stepUntil([&] { return strike->getBombsBurst() == Airbomb::kBombs; }, 60 * 10));
+    }
     EXPECT_TRUE(button->isRunning());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
@@ -354,10 +367,15 @@ TEST_F(BattleTouchesTest, ABonusItemIsChosenFromTheBoxAndDroppedOnTheRoad)
     tapMap(onRoute(0, 0.5f));
     step();
     EXPECT_EQ(board().getUnits().size(), units + 1);
-    EXPECT_EQ(board().getUnits().back()->getName(), item);
+    IntrusivePtr<Unit> dropped = board().getUnits().back();
+    EXPECT_EQ(dropped->getName(), item);
     EXPECT_EQ(UserData::shared().bonusitem_count(1), stock - 1);
     EXPECT_EQ(box->current_state()->get_name(), BoxMenu::state_open);
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
+    // The first creeps that come by set it off.
+    tapAt(centreOf(interface().getWaveIcons().front()->getIcon()));
+    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 40));
+    EXPECT_GT(board().getDamageTotal(dropped), 0.f);
 }
 
 TEST_F(BattleTouchesTest, HotKeysPressTheButtonsTheyNameWhileTheButtonsCanBePressed)
