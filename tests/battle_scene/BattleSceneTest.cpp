@@ -192,7 +192,8 @@ TEST_F(HeroTestDriveOfferTest, ALostBattleOffersTheNextHeroOnceAndTryingReplaysT
     ASSERT_EQ(board().getHeroes().size(), 1u);
     EXPECT_EQ(board().getHeroes().front()->getName(), "hero2");
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), fuel) << "the replay of a test drive costs no fuel";
-    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 1.2f);
+    // The test drive's creeps are a fifth stronger than the level's own (its waves start at 0.75).
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 0.75f * 1.2f);
     ASSERT_NE(HeroTestDriver_getInstance(), nullptr);
     EXPECT_EQ(HeroTestDriver_getInstance()->getParent(), &battle());
 }

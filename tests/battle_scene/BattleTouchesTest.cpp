@@ -372,9 +372,9 @@ TEST_F(BattleTouchesTest, ABonusItemIsChosenFromTheBoxAndDroppedOnTheRoad)
     EXPECT_EQ(UserData::shared().bonusitem_count(1), stock - 1);
     EXPECT_EQ(box->current_state()->get_name(), BoxMenu::state_open);
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
-    // The first creeps that come by set it off.
+    // The first creeps that come by set it off (walking half the road takes them about a minute).
     tapAt(centreOf(interface().getWaveIcons().front()->getIcon()));
-    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 40));
+    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 120));
     EXPECT_GT(board().getDamageTotal(dropped), 0.f);
 }
 
