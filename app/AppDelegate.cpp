@@ -329,4 +329,5 @@ void followFrameResizes()
 void registration()
 {
     seams::registerGameTypes();
+    seams::connectTutorials();
 }

@@ -6,8 +6,10 @@
 
 #include "engine/node/Scene.h"
 #include "game/tower.h"
+#include "scenes/gamegs/BattleTutorial.h"
 #include "scenes/lab/LaboratoryTowerItem.h"
 #include "scenes/rewards/RouleteActivatorNode.h"
+#include "scenes/tutorial/TutorialManager.h"
 #include "support/Award.h"
 
 namespace seams
@@ -25,6 +27,11 @@ void registerGameTypes()
         });
     LaboratoryTowerItem::bookType();
     RouleteActivatorNode::bookType();
+}
+
+void connectTutorials()
+{
+    setTutorialHandler([](const std::string& event) { TutorialManager::shared().dispatch(event); });
 }
 
 engine::Scene* createSplashScene()

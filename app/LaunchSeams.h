@@ -13,6 +13,8 @@ namespace seams
 
 // Books the game's own node, event and award types with the object factory.
 void registerGameTypes();
+// The battle's tutorial events go to the tutorial manager.
+void connectTutorials();
 // The splash scene, or null when it cannot be made (no "delay" action).
 engine::Scene* createSplashScene();
 

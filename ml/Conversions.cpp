@@ -233,6 +233,9 @@ Point strToPoint(const std::string& text)
 
 bool isScreenRelative(const std::string& text)
 {
+    // Every prefix ends with a colon; most texts have none.
+    if (text.find(':') == std::string::npos)
+        return false;
     for (const Anchor& anchor : kAnchors)
         if (text.find(anchor.prefix) != std::string::npos)
             return true;

@@ -1,5 +1,8 @@
 #include "ml/ImageManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -13,6 +16,27 @@
 namespace
 {
 const char* const kKeySeparator = "::";
+uint64_t g_version = 1;
+}  // namespace
+
+ImageManager::ImageManager()
+{
+    changed();
+}
+
+ImageManager::~ImageManager()
+{
+    changed();
+}
+
+uint64_t ImageManager::version()
+{
+    return g_version;
+}
+
+void ImageManager::changed()
+{
+    ++g_version;
 }
 
 void ImageManager::load_plist(const std::string& sheet, const std::string& key)
@@ -34,6 +58,7 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
             continue;
         }
         _frames[prefix + name] = frame.get();
+        changed();
         if (!texture)
             texture = frame->getTexture();
     }
@@ -44,12 +69,19 @@ void ImageManager::load_plist(const std::string& sheet, const std::string& key)
 void ImageManager::unload_plist(const std::string& key)
 {
     const std::string prefix = key + kKeySeparator;
+    std::vector<std::string> names;
+    for (const auto& [name, frame] : _frames)
+        if (name.starts_with(prefix))
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
     std::set<engine::Texture2D*> textures;
-    for (auto it = _frames.lower_bound(prefix); it != _frames.end() && it->first.starts_with(prefix);)
+    for (const std::string& name : names)
     {
-        engine::log("unload: [%s]", it->first.c_str());
-        textures.insert(it->second->getTexture());
-        it = _frames.erase(it);
+        engine::log("unload: [%s]", name.c_str());
+        auto frame = _frames.find(name);
+        textures.insert(frame->second->getTexture());
+        _frames.erase(frame);
+        changed();
     }
     std::erase_if(_sheetTextures,
                   [&textures](const auto& record) { return textures.count(record.second) != 0; });

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -28,6 +29,9 @@ public:
     engine::Texture2D* textureForPLIST(const std::string& sheet) const;
     // The registered frame, or null.
     engine::SpriteFrame* spriteFrame(const std::string& name) const;
+    // Changes whenever a frame is registered or forgotten, or the instance is made or destroyed: a frame
+    // looked up before (or found missing) is still the answer while it stays the same.
+    static uint64_t version();
 
     // A new sprite of a registered frame, else of the image file; else (logged) of the placeholder
     // checkerboard, so that a damaged or missing image shows as a gap and the game goes on.
@@ -38,7 +42,13 @@ public:
     static engine::Texture2D* texture(const std::string& name);
 
 private:
-    std::map<std::string, IntrusivePtr<engine::SpriteFrame>> _frames;
+    ImageManager();
+    ~ImageManager() override;
+    friend class Singlton<ImageManager>;
+    static void changed();
+
+    // Looked up for every sprite a description names.
+    std::unordered_map<std::string, IntrusivePtr<engine::SpriteFrame>> _frames;
     std::map<std::string, IntrusivePtr<engine::Texture2D>> _sheetTextures;
     std::set<std::string> _reserved;
 };

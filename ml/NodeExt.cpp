@@ -1,5 +1,10 @@
 #include "ml/NodeExt.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
@@ -7,9 +12,9 @@
 #include "ml/events/EventsList.h"
 #include "ml/loadxml/DescriptionCache.h"
 #include "ml/loadxml/DirectoryStack.h"
+#include "ml/loadxml/ElementRecipe.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/ParamFile.h"
-#include "ml/loadxml/XmlDocument.h"
 #include "ml/loadxml/xmlLoader.h"
 #include "ml/loadxml/xmlLoaderActions.h"
 
@@ -20,7 +25,42 @@ std::string nodeName(NodeExt* extension)
     engine::Node* node = extension->as_node_pointer();
     return node ? node->getName() : std::string();
 }
+
+// Applies a description to the extension's node, the extension's callbacks within reach, then tells it.
+template <class Apply>
+void applyAsRoot(NodeExt* extension, Apply apply)
+{
+    IntrusivePtr<engine::Node> node(extension->as_node_pointer());
+    xmlLoader::bookDirectory(extension);
+    apply(node.ptr());
+    xmlLoader::unbookDirectory(extension);
+    extension->onLoaded();
+}
 }  // namespace
+
+NodeExt* NodeExt::of(engine::Node* node)
+{
+    if (!node)
+        return nullptr;
+    // The answer for each node type seen: the extension's place in an object of that type, or none. A
+    // cross-cast walks the whole class hierarchy, and every node of a description asks.
+    struct Known
+    {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(*node);
+    for (const Known& entry : known)
+        if (entry.type == type)
+            return entry.offset == kNone
+                       ? nullptr
+                       : reinterpret_cast<NodeExt*>(reinterpret_cast<char*>(node) + entry.offset);
+    auto* extension = dynamic_cast<NodeExt*>(node);
+    known.push_back({type, extension ? reinterpret_cast<char*>(extension) - reinterpret_cast<char*>(node) : kNone});
+    return extension;
+}
 
 NodeExt::NodeExt() = default;
 
@@ -48,20 +88,15 @@ void NodeExt::load(const std::string& path)
 {
     if (path.empty())
         return;
-    if (xmlLoader::SharedDocument doc = xmlLoader::cachedDocument(path))
-        load(xmlLoader::rootElement(*doc));
+    xmlLoader::SharedRecipe recipe = xmlLoader::cachedRecipe(path);
+    if (as_node_pointer() && recipe && recipe->element)
+        applyAsRoot(this, [&recipe](engine::Node* node) { xmlLoader::apply(node, *recipe, 0); });
 }
 
 void NodeExt::load(const pugi::xml_node& element)
 {
-    engine::Node* node = as_node_pointer();
-    if (!node || !element)
-        return;
-    IntrusivePtr<engine::Node> keep(node);
-    xmlLoader::bookDirectory(this);
-    xmlLoader::apply(node, element, 0);
-    xmlLoader::unbookDirectory(this);
-    onLoaded();
+    if (as_node_pointer() && element)
+        applyAsRoot(this, [&element](engine::Node* node) { xmlLoader::apply(node, element, 0); });
 }
 
 void NodeExt::onLoaded()
@@ -73,7 +108,7 @@ void NodeExt::onLoaded()
     std::vector<IntrusivePtr<engine::Node>> children(node->getChildren().begin(), node->getChildren().end());
     for (const IntrusivePtr<engine::Node>& child : children)
     {
-        if (auto* extension = dynamic_cast<NodeExt*>(child.ptr()))
+        if (NodeExt* extension = NodeExt::of(child.ptr()))
             extension->onLoaded();
     }
 }

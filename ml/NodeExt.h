@@ -27,6 +27,9 @@ public:
     // A menu callback: called with the sender (the menu item).
     using Callback = std::function<void(engine::Ref* sender)>;
 
+    // The extension of the node, or null: dynamic_cast<NodeExt*>, made once per node type that has none.
+    static NodeExt* of(engine::Node* node);
+
     virtual engine::Node* as_node_pointer() = 0;
     // The callback that `description` names; empty when this extension does not know it.
     virtual Callback get_callback_by_description(const std::string& description);

@@ -18,6 +18,7 @@
 
 Factory::Factory()
 {
+    ++s_bookings;
     bookFrameworkTypes();
 }
 
@@ -52,6 +53,13 @@ void Factory::bookBuilder(const std::string& key, IntrusivePtr<IObject> builder)
 {
     TD_ASSERT(_objects.count(key) == 0);
     _objects.emplace(key, std::move(builder));
+    ++s_bookings;
+}
+
+Factory::IObject* Factory::builder(const std::string& key) const
+{
+    auto it = _objects.find(key);
+    return it == _objects.end() ? nullptr : it->second.ptr();
 }
 
 IntrusivePtr<engine::Ref> Factory::build(const std::string& key) const

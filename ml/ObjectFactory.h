@@ -1,9 +1,12 @@
 #pragma once
 // Builds engine objects (nodes, events) from the type keys found in XML.
-#include <unordered_map>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "engine/node/Node.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/Singlton.h"
 
@@ -15,6 +18,8 @@ public:
     {
     public:
         virtual IntrusivePtr<engine::Ref> build() = 0;
+        // True when every object built is a node (a cast to one need not be checked).
+        virtual bool buildsNodes() const { return false; }
     };
 
     // Builds with T::create().
@@ -23,6 +28,7 @@ public:
     {
     public:
         IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create()); }
+        bool buildsNodes() const override { return std::is_base_of_v<engine::Node, T>; }
     };
 
     // Builds with T::create(nullptr), for engine types that normally take an object to wrap.
@@ -31,6 +37,7 @@ public:
     {
     public:
         IntrusivePtr<engine::Ref> build() override { return IntrusivePtr<engine::Ref>(T::create(nullptr)); }
+        bool buildsNodes() const override { return std::is_base_of_v<engine::Node, T>; }
     };
 
     // Books the framework's own types.
@@ -58,6 +65,10 @@ public:
         return IntrusivePtr<T>(dynamic_cast<T*>(object.ptr()));
     }
     bool isBooked(const std::string& key) const { return _objects.count(key) > 0; }
+    // The maker of the key, or null (not logged).
+    IObject* builder(const std::string& key) const;
+    // Changes whenever a factory is made or books a key: a maker looked up before may be stale.
+    static uint64_t bookings() { return s_bookings; }
 
 private:
     void bookBuilder(const std::string& key, IntrusivePtr<IObject> builder);
@@ -65,4 +76,5 @@ private:
 
     // Asked for every node of every description.
     std::unordered_map<std::string, IntrusivePtr<IObject>> _objects;
+    static inline uint64_t s_bookings = 0;
 };

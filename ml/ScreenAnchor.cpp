@@ -14,6 +14,9 @@ bool ScreenAnchor::init()
 
 ScreenAnchor* ScreenAnchor::of(const engine::Node& node)
 {
+    // Asked for every position a description sets, mostly of nodes without children yet.
+    if (node.getChildrenCount() == 0)
+        return nullptr;
     for (engine::Node* child : node.getChildren())
         if (auto* anchor = dynamic_cast<ScreenAnchor*>(child))
             return anchor;

@@ -34,6 +34,7 @@
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/GameScene.h"
 #include "scenes/gamegs/LoadLevelScene.h"
+#include "scenes/gamegs/ScoreNode.h"
 #include "support/ScoreCounter.h"
 
 namespace

@@ -2,6 +2,9 @@
 // unit built from a description read before against the same nodes made in plain code. The game's
 // resources with its launch configuration; the generated files in a scratch folder.
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "app/AppDelegate.h"
+#include "bench/loader/TitleByHand.h"
 #include "bench/support/BenchSheet.h"
 #include "bench/support/RatioReport.h"
 #include "engine/action/FadeIn.h"
@@ -55,7 +59,8 @@ std::string wideDescription(int count)
             text += "  <node type=\"sprite\" name=\"s" + n + "\" image=\"bench::unit.png\" pos=\"" + pos +
                     "\" z=\"" + std::to_string(i % 5) + "\" opacity=\"200\"/>\n";
         else
-            text += "  <node type=\"node\" name=\"n" + n + "\" pos=\"" + pos + "\" tag=\"" + n + "\" scale=\"1x1\"/>\n";
+            text += "  <node type=\"node\" name=\"n" + n + "\" pos=\"" + pos + "\" tag=\"" + n +
+                    "\" scale=\"1x1\"/>\n";
     }
     return text + "</children></wide>\n";
 }
@@ -80,11 +85,19 @@ const char* const kUnitBase = R"(<unit type="nodeext" name="unit" cascadeopacity
   <paramcollection><radius value="20"/><velocity value="##speed##"/><health value="##hp##"/></paramcollection>
 </unit>
 )";
-const char* const kUnit = R"(<creep template="bench/unit_base.xml" name="creep" macroses="hp:120,speed:40" scale="0.9x0.9"/>
+const char* const kUnit =
+    R"(<creep template="bench/unit_base.xml" name="creep" macroses="hp:120,speed:40" scale="0.9x0.9"/>
 )";
 
 void setUp()
 {
+#if defined(__GLIBC__)
+    // The allocator keeps what it is given back: otherwise whether a large buffer (a 4,000-node file's
+    // text, a root's list of children) is mapped and unmapped at each iteration, faulting its pages in
+    // again, depends on what the process freed before, and one side of a comparison pays for it.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
     engine::setLogSink([](const std::string&) {});
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(std::string(TD_RESOURCES) + "/");
@@ -117,18 +130,27 @@ std::string fullPath(const std::string& relative)
 
 // --- our code ------------------------------------------------------------------------------------------
 
+// What the game does with a screen it leaves: its running actions stopped (the action manager holds
+// their nodes until then), the nodes released.
+void drop(IntrusivePtr<engine::Node>& node)
+{
+    node->cleanup();
+    node.reset();
+    engine::AutoreleasePool::shared().clear();
+}
+
 void loadLoop(benchmark::State& state, const std::string& path)
 {
-    if (!xmlLoader::load_node(path))
+    if (IntrusivePtr<engine::Node> first = xmlLoader::load_node(path))
+        drop(first);
+    else
         state.SkipWithError(("no node from " + path).c_str());
-    engine::AutoreleasePool::shared().clear();
     const size_t parses = xmlLoader::documentCacheParses();
     for (auto _ : state)
     {
         IntrusivePtr<engine::Node> node = xmlLoader::load_node(path);
         benchmark::DoNotOptimize(node.ptr());
-        node.reset();
-        engine::AutoreleasePool::shared().clear();
+        drop(node);
     }
     if (xmlLoader::documentCacheParses() != parses)
         state.SkipWithError("a file was parsed again");
@@ -164,8 +186,7 @@ void BM_LoadTitleFirstTime(benchmark::State& state)
         xmlLoader::clearDocumentCache();
         IntrusivePtr<engine::Node> node = xmlLoader::load_node("ini/maingame/title.xml");
         benchmark::DoNotOptimize(node.ptr());
-        node.reset();
-        engine::AutoreleasePool::shared().clear();
+        drop(node);
     }
 }
 
@@ -193,7 +214,8 @@ void BM_ParseTitleFiles(benchmark::State& state)
 
 void BM_ParseMainLayerFiles(benchmark::State& state)
 {
-    parseLoop(state, {"ini/maingame/mainlayer.xml", "ini/maingame/title.xml", "ini/maingame/title_button.xml"});
+    parseLoop(state,
+              {"ini/maingame/mainlayer.xml", "ini/maingame/title.xml", "ini/maingame/title_button.xml"});
 }
 
 void BM_ParseWide(benchmark::State& state)
@@ -254,6 +276,19 @@ void BM_BuildWideByHand(benchmark::State& state)
     }
 }
 
+// The title's nodes, actions and events made in plain code.
+void BM_BuildTitleByHand(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        TitleByHand title = buildTitleByHand();
+        benchmark::DoNotOptimize(title.root.ptr());
+        title.root->cleanup();
+        title = TitleByHand();
+        engine::AutoreleasePool::shared().clear();
+    }
+}
+
 // The creep's nodes, actions and parameters made in plain code.
 void BM_BuildUnitByHand(benchmark::State& state)
 {
@@ -294,11 +329,12 @@ BENCHMARK(BM_LoadTitle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseTitleFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndParseTitleFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadTitleFirstTime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTitleByHand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadMainLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMainLayerFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseWide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildWideByHand)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildWideByHand)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildUnitByHand)->Unit(benchmark::kMicrosecond);
 
@@ -312,12 +348,18 @@ int main(int argc, char** argv)
         argc, argv,
         {
             {"title: load_node / parse of its files", "BM_LoadTitle", "BM_ParseTitleFiles", 2.0},
-            {"title: load_node / read and parse of its files", "BM_LoadTitle", "BM_ReadAndParseTitleFiles", 2.0},
-            {"title, first build: load_node / read and parse", "BM_LoadTitleFirstTime", "BM_ReadAndParseTitleFiles", 0},
+            {"title: load_node / read and parse of its files", "BM_LoadTitle", "BM_ReadAndParseTitleFiles",
+             2.0},
+            {"title, first build: load_node / read and parse", "BM_LoadTitleFirstTime",
+             "BM_ReadAndParseTitleFiles", 0},
+            {"title: the same nodes by hand / parse of its files", "BM_BuildTitleByHand",
+             "BM_ParseTitleFiles", 0},
+            {"title: load_node / the same nodes by hand", "BM_LoadTitle", "BM_BuildTitleByHand", 0},
             {"main layer: load_node / parse of its files", "BM_LoadMainLayer", "BM_ParseMainLayerFiles", 2.0},
             {"2,000 nodes: load_node / parse", "BM_LoadWide/2000", "BM_ParseWide/2000", 2.0},
             {"4,000 nodes: load_node / parse", "BM_LoadWide/4000", "BM_ParseWide/4000", 2.0},
-            {"2,000 nodes: load_node / the same nodes by hand", "BM_LoadWide/2000", "BM_BuildWideByHand/2000", 0},
+            {"2,000 nodes: load_node / the same nodes by hand", "BM_LoadWide/2000", "BM_BuildWideByHand/2000",
+             0},
             {"siblings 1,000 -> 2,000: t(2N) / t(N)", "BM_LoadWide/2000", "BM_LoadWide/1000", 2.2},
             {"siblings 2,000 -> 4,000: t(2N) / t(N)", "BM_LoadWide/4000", "BM_LoadWide/2000", 2.2},
             {"unit from a read description / by hand", "BM_LoadUnit", "BM_BuildUnitByHand", 0},

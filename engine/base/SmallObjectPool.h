@@ -1,5 +1,5 @@
 #pragma once
-// Storage for small engine objects that a frame touches in bulk (actions): objects of one size class
+// Storage for small engine objects that a frame touches in bulk (actions, nodes): objects of one size class
 // are carved one after another from large blocks, so the actions of many nodes made in a row lie
 // packed in memory instead of between the nodes' other allocations, and a frame that steps them all
 // reads fewer cache lines. Freed storage is reused within its class. Main thread only, like the
@@ -13,7 +13,7 @@ namespace engine
 class SmallObjectPool
 {
 public:
-    static constexpr size_t kLargest = 256;
+    static constexpr size_t kLargest = 1024;
 
     static void* allocate(size_t size);
     // `size` as given to allocate.

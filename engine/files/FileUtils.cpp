@@ -23,6 +23,13 @@ namespace engine
 std::unique_ptr<FileUtils> FileUtils::s_instance;
 
 static std::atomic<uint64_t> s_lookupGeneration{1};
+static std::atomic<uint64_t> s_changeGeneration{0};
+
+// One spelling per file ("a//b/./c" is "a/b/c").
+static std::string normalised(const std::string& fullPath)
+{
+    return fs::path(fullPath).lexically_normal().string();
+}
 
 static std::string withSlash(std::string path)
 {
@@ -74,6 +81,26 @@ void FileUtils::resetInstance()
 uint64_t FileUtils::lookupGeneration()
 {
     return s_lookupGeneration.load();
+}
+
+uint64_t FileUtils::changeGeneration()
+{
+    return s_changeGeneration.load();
+}
+
+uint64_t FileUtils::changeOf(const std::string& fullPath) const
+{
+    const std::string key = normalised(fullPath);
+    std::lock_guard lock(_mutex);
+    auto it = _changes.find(key);
+    return it == _changes.end() ? 0 : it->second;
+}
+
+void FileUtils::noteChange(const std::string& fullPath) const
+{
+    std::string key = normalised(fullPath);
+    std::lock_guard lock(_mutex);
+    _changes[std::move(key)] = ++s_changeGeneration;
 }
 
 void FileUtils::forgetLookups() const
@@ -301,6 +328,7 @@ bool FileUtils::writeBytes(const void* data, size_t size, const std::string& ful
     // The bytes reach the disk before a following rename makes them the current version of a file.
     check(::fsync(::fileno(file)) == 0 || errno == EINVAL);
     check(std::fclose(file) == 0);
+    noteChange(fullPath);
     if (!ok)
         log("FileUtils: cannot write [%s]: %s", fullPath.c_str(), std::strerror(error));
     return ok;
@@ -322,6 +350,7 @@ bool FileUtils::removeFile(const std::string& fullPath) const
     forgetLookupsOf(fullPath);
     std::error_code ec;
     bool removed = fs::remove(fullPath, ec);
+    noteChange(fullPath);
     if (ec)
         log("FileUtils: cannot remove [%s]: %s", fullPath.c_str(), ec.message().c_str());
     return removed;
@@ -331,10 +360,14 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
 {
     forgetLookupsOf(oldFullPath);
     forgetLookupsOf(newFullPath);
-    if (std::rename(oldFullPath.c_str(), newFullPath.c_str()) == 0)
+    const bool renamed = std::rename(oldFullPath.c_str(), newFullPath.c_str()) == 0;
+    const int error = errno;
+    noteChange(oldFullPath);
+    noteChange(newFullPath);
+    if (renamed)
         return true;
     log("FileUtils: cannot rename [%s] to [%s]: %s", oldFullPath.c_str(), newFullPath.c_str(),
-        std::strerror(errno));
+        std::strerror(error));
     return false;
 }
 

@@ -41,6 +41,10 @@ public:
     // Changes whenever remembered lookups are forgotten (also by a new instance): what callers keep per
     // full path (parsed files) is stale once it differs.
     static uint64_t lookupGeneration();
+    // Changes whenever a file is written, removed or renamed through FileUtils.
+    static uint64_t changeGeneration();
+    // The changeGeneration() that the last such change of the file at `fullPath` made; 0 for none.
+    uint64_t changeOf(const std::string& fullPath) const;
 
     static bool isAbsolutePath(const std::string& path);
     bool isFileExist(const std::string& name) const;
@@ -84,11 +88,15 @@ private:
     void forgetLookups() const;
     // Takes the lock.
     void forgetLookupsOf(const std::string& fullPath) const;
+    // Takes the lock.
+    void noteChange(const std::string& fullPath) const;
 
     mutable std::mutex _mutex;
     std::string _root;
     std::vector<std::string> _searchPaths{""};
     mutable std::unordered_map<std::string, std::string> _cache;
+    // changeOf() by normalised full path.
+    mutable std::unordered_map<std::string, uint64_t> _changes;
     mutable std::string _writablePath;
     std::string _appName = "towerdefence";
 

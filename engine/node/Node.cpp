@@ -353,7 +353,9 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
     TD_ASSERT(child != nullptr);
     TD_ASSERT(child->_parent == nullptr);
     TD_ASSERT(child != this);
-    child->setName(name);
+    // addChild(child) and addChild(child, z) give the child's own name.
+    if (&name != &child->_name)
+        child->setName(name);
     insertChild(child, localZOrder);
     child->updateDisplayedColor(_cascadeColorEnabled ? _displayedColor : Color3B::WHITE);
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
 #include "engine/base/Types.h"
 #include "engine/scheduler/SchedulerTarget.h"
 
@@ -27,6 +28,11 @@ class Node : public Ref, public SchedulerTarget
 {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // From the pool of small objects: a screen builds and drops its nodes in bulk, and the pool hands
+    // them back without the general allocator's sorting of freed chunks.
+    static void* operator new(size_t size) { return SmallObjectPool::allocate(size); }
+    static void operator delete(void* object, size_t size) { SmallObjectPool::free(object, size); }
 
     // An autoreleased plain node.
     static Node* create();

@@ -83,6 +83,9 @@ uint32_t Scheduler::findSlot(const SchedulerTarget* target) const
     if (!target)
         return kNone;
     uint32_t slot = target->_schedulerSlot;
+    // A target that no scheduler gave a slot to has no entry anywhere (a node that never scheduled).
+    if (slot == SchedulerTarget::kNoSlot)
+        return kNone;
     if (slot < _entries.size() && _entries[slot].id == target->_schedulerId)
         return slot;
     auto found = _slots.find(target->_schedulerId);

@@ -75,31 +75,38 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _unflippedOffset = Vec2();
-    setTexture(texture);
+    assignTexture(texture);
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+    // initWithTexture with the frame's texture and rectangle, but the quad computed once, for the frame.
+    if (!frame || !Node::init())
         return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setSpriteFrame(frame);
     return true;
 }
 
 void Sprite::setTexture(Texture2D* texture)
 {
+    assignTexture(texture);
+    updateQuad();
+}
+
+void Sprite::assignTexture(Texture2D* texture)
+{
     if (_texture.get() != texture)
         _texture = texture;
     updateBlendFunc();
-    updateQuad();
 }
 
 void Sprite::setTexture(const std::string& file)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    setTexture(texture);
+    assignTexture(texture);
     _unflippedOffset = Vec2();
     setTextureRect(Rect(Vec2(), texture ? texture->getContentSize() : Size()));
 }
@@ -123,7 +130,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
         return;
     _unflippedOffset = frame->getOffset();
     if (frame->getTexture() != _texture.get())
-        setTexture(frame->getTexture());
+        assignTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 

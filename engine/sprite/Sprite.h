@@ -80,6 +80,8 @@ protected:
     Sprite() = default;
     void updateQuad();
     void updateBlendFunc();
+    // setTexture without the quad, for callers that set the rectangle next (which updates it).
+    void assignTexture(Texture2D* texture);
 
     RefPtr<Texture2D> _texture;
     Rect _rect;

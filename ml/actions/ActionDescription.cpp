@@ -50,18 +50,30 @@ const std::string& ActionDescription::argument(size_t index) const
     return index < _arguments.size() ? _arguments[index] : none;
 }
 
-std::vector<float> ActionDescription::floats(size_t first, size_t count) const
+float ActionDescription::number(size_t index) const
 {
-    std::vector<float> values;
-    values.reserve(count);
-    for (size_t i = first; i < first + count; ++i)
-        values.push_back(strToFloat(argument(i)));
-    return values;
+    const std::string& text = argument(index);
+    if (text.find("..") != std::string::npos)
+        return strToFloat(text);
+    if (_numbers.size() <= index)
+        _numbers.resize(index + 1);
+    if (!_numbers[index])
+        _numbers[index] = strToFloat(text);
+    return *_numbers[index];
 }
 
 int ActionDescription::integer(size_t index) const
 {
     return strToInt(argument(index));
+}
+
+const ActionDescription& ActionDescription::nested(size_t index) const
+{
+    if (_nested.size() <= index)
+        _nested.resize(index + 1);
+    if (!_nested[index])
+        _nested[index] = std::make_unique<const ActionDescription>(argument(index));
+    return *_nested[index];
 }
 
 void ActionDescription::split(const std::string& arguments)

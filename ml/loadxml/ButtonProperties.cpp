@@ -2,6 +2,7 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/ui/Slider.h"
 #include "ml/Conversions.h"
+#include "ml/KnownCast.h"
 #include "ml/MenuItem.h"
 #include "ml/Slider.h"
 #include "ml/loadxml/DirectoryStack.h"
@@ -26,9 +27,9 @@ using SliderImageSetter = void (mlSlider::*)(const std::string&);
 template <ItemImageSetter itemSetter, SliderImageSetter sliderSetter>
 Outcome setStateImage(engine::Node* node, const Value& v)
 {
-    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    if (auto* item = knownCast<mlMenuItem>(node))
         (item->*itemSetter)(v.text);
-    else if (auto* slider = dynamic_cast<mlSlider*>(node))
+    else if (auto* slider = knownCast<mlSlider>(node))
         (slider->*sliderSetter)(v.text);
     else
         return Outcome::wrongKind(kButtonKinds);
@@ -38,9 +39,9 @@ Outcome setStateImage(engine::Node* node, const Value& v)
 // The first callback the extensions being loaded know for the description, or none.
 Outcome setCallback(engine::Node* node, const Value& v)
 {
-    if (auto* slider = dynamic_cast<mlSlider*>(node))
+    if (auto* slider = knownCast<mlSlider>(node))
         slider->setCallback(callbackByDescription(v.text));
-    else if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+    else if (auto* item = knownCast<engine::MenuItem>(node))
         item->setCallback(callbackByDescription(v.text));
     else
         return Outcome::wrongKind(kButtonKinds);
@@ -50,9 +51,9 @@ Outcome setCallback(engine::Node* node, const Value& v)
 Outcome setEnabled(engine::Node* node, const Value& v)
 {
     const bool enabled = strToBool(v.text);
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+    if (auto* item = knownCast<engine::MenuItem>(node))
         item->setEnabled(enabled);
-    else if (auto* slider = dynamic_cast<engine::Slider*>(node))
+    else if (auto* slider = knownCast<engine::Slider>(node))
         slider->setEnabled(enabled);
     else
         return Outcome::notHandled();
@@ -69,9 +70,9 @@ void addButtonProperties(PropertyHandlers& handlers)
         setStateImage<&mlMenuItem::setImageDisabled, &mlSlider::setSlidBallTextureDisabled>;
     handlers[kCallback] = setCallback;
     handlers[kEnabled] = setEnabled;
-    handlers[kScaleEffect] = setValue<mlMenuItem, &mlMenuItem::useScaleEffect, strToBool, kMenuItemKind>;
-    handlers[kSound] = setValue<mlMenuItem, &mlMenuItem::setSound, asText, kMenuItemKind>;
-    handlers[kProgressImage] = setValue<mlSlider, &mlSlider::setProgressBarTexture, asText, kSliderKind>;
+    handlers[kScaleEffect] = setterEntry<mlMenuItem, &mlMenuItem::useScaleEffect, strToBool, kMenuItemKind>;
+    handlers[kSound] = setterEntry<mlMenuItem, &mlMenuItem::setSound, asText, kMenuItemKind>;
+    handlers[kProgressImage] = setterEntry<mlSlider, &mlSlider::setProgressBarTexture, asText, kSliderKind>;
 }
 
 }  // namespace xmlLoader

@@ -9,6 +9,7 @@
 #include "ml/Conversions.h"
 #include "ml/CustomShadersCache.h"
 #include "ml/ImageManager.h"
+#include "ml/KnownCast.h"
 #include "ml/Log.h"
 #include "ml/Slider.h"
 #include "ml/loadxml/PropertyHandlers.h"
@@ -22,10 +23,24 @@ namespace
 using Outcome = PropertyOutcome;
 using Value = PropertyValue;
 
-// A registered sprite frame of that name, else the image file as texture.
-void setImage(engine::Sprite* sprite, const std::string& name)
+// The registered frame of that name, or null; found once per value while the frames stay the same.
+engine::SpriteFrame* frameOf(const Value& v)
 {
-    if (engine::SpriteFrame* frame = ImageManager::shared().spriteFrame(name))
+    PropertyMemo* memo = v.memo;
+    const uint64_t version = ImageManager::version();
+    if (memo && memo->version == version)
+        return static_cast<engine::SpriteFrame*>(const_cast<void*>(memo->found));
+    engine::SpriteFrame* frame = ImageManager::shared().spriteFrame(v.text);
+    if (memo)
+        *memo = PropertyMemo{ImageManager::version(), frame};
+    return frame;
+}
+
+// A registered sprite frame of that name, else the image file as texture.
+void setImage(engine::Sprite* sprite, const Value& v)
+{
+    const std::string& name = v.text;
+    if (engine::SpriteFrame* frame = frameOf(v))
         sprite->setSpriteFrame(frame);
     else
         sprite->setTexture(name);
@@ -45,9 +60,9 @@ engine::Sprite* makeSprite(const std::string& name, const engine::Node* owner)
 // The sprite a shader program or blend function applies to: the node itself or a progress bar's sprite.
 engine::Sprite* drawnSprite(engine::Node* node)
 {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+    if (auto* sprite = knownCast<engine::Sprite>(node))
         return sprite;
-    if (auto* progress = dynamic_cast<engine::ProgressTimer*>(node))
+    if (auto* progress = knownCast<engine::ProgressTimer>(node))
         return progress->getSprite();
     return nullptr;
 }
@@ -74,22 +89,21 @@ Outcome setShader(engine::Node* node, const Value& v)
 
 Outcome setImageOf(engine::Node* node, const Value& v)
 {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
-        setImage(sprite, v.text);
-    else if (auto* progress = dynamic_cast<engine::ProgressTimer*>(node))
+    if (auto* sprite = knownCast<engine::Sprite>(node))
+        setImage(sprite, v);
+    else if (auto* progress = knownCast<engine::ProgressTimer>(node))
     {
         if (engine::Sprite* sprite = makeSprite(v.text, node))
             progress->setSprite(sprite);
     }
-    else if (auto* slider = dynamic_cast<mlSlider*>(node))
+    else if (auto* slider = knownCast<mlSlider>(node))
         slider->setBarTexture(v.text);
     return Outcome::handled();
 }
 
 Outcome setBlending(engine::Node* node, const Value& v)
 {
-    const bool drawsSprite =
-        dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ProgressTimer*>(node);
+    const bool drawsSprite = knownCast<engine::Sprite>(node) || knownCast<engine::ProgressTimer>(node);
     if (!drawsSprite)
         return Outcome::wrongKind("sprite || progress");
     if (engine::Sprite* sprite = drawnSprite(node))
@@ -103,7 +117,7 @@ Outcome setBlending(engine::Node* node, const Value& v)
 template <class Apply>
 Outcome onProgress(engine::Node* node, Apply apply)
 {
-    auto* progress = dynamic_cast<engine::ProgressTimer*>(node);
+    auto* progress = knownCast<engine::ProgressTimer>(node);
     if (!progress)
         return Outcome::notHandled();
     apply(progress);
@@ -127,7 +141,7 @@ void addImageProperties(PropertyHandlers& handlers)
     };
     handlers[kPercent] = [](engine::Node* node, const Value& v)
     {
-        if (auto* slider = dynamic_cast<engine::Slider*>(node))
+        if (auto* slider = knownCast<engine::Slider>(node))
         {
             slider->setPercent(static_cast<int>(strToFloat(v.text)));
             return Outcome::handled();

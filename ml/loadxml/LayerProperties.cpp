@@ -15,7 +15,7 @@ constexpr char kScrollMenuKind[] = "scrollmenu";
 constexpr char kBlurKind[] = "layerblur";
 
 template <auto setter, auto convert>
-constexpr PropertyHandler menuSetter = setValue<ScrollMenu, setter, convert, kScrollMenuKind>;
+constexpr PropertyEntry menuSetter = setterEntry<ScrollMenu, setter, convert, kScrollMenuKind>;
 }  // namespace
 
 void addLayerProperties(PropertyHandlers& handlers)
@@ -32,7 +32,7 @@ void addLayerProperties(PropertyHandlers& handlers)
     handlers[kAllowScrollByY] = menuSetter<&ScrollMenu::setAllowScrollByY, strToBool>;
     handlers[kMouseScrollEnabled] = menuSetter<&ScrollMenu::setMouseScrollEnabled, strToBool>;
     handlers[kMouseScrollSpeed] = menuSetter<&ScrollMenu::setMouseScrollSpeed, strToFloat>;
-    handlers[kUseBlur] = setValue<LayerBlur, &LayerBlur::setIsUseBlur, strToBool, kBlurKind>;
+    handlers[kUseBlur] = setterEntry<LayerBlur, &LayerBlur::setIsUseBlur, strToBool, kBlurKind>;
 }
 
 }  // namespace xmlLoader

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Node.h"
 #include "ml/Conversions.h"
+#include "ml/KnownCast.h"
 #include "ml/ScreenAnchor.h"
 #include "ml/Strech.h"
 #include "ml/Text.h"
@@ -24,7 +25,7 @@ constexpr char kAnyNode[] = "node";
 
 // A setter of every node, given the converted value.
 template <auto setter, auto convert>
-constexpr PropertyHandler nodeSetter = setValue<Node, setter, convert, kAnyNode>;
+constexpr PropertyEntry nodeSetter = setterEntry<Node, setter, convert, kAnyNode>;
 
 uint8_t toOpacity(const std::string& text)
 {
@@ -44,7 +45,7 @@ engine::Size toSize(const std::string& text)
 
 Outcome setScale(Node* node, const Value& v)
 {
-    engine::Point scale = strToPoint(v.text);
+    const engine::Point scale = v.as<engine::Point>(strToPoint);
     node->setScale(scale.x, scale.y);
     return Outcome::handled();
 }
@@ -52,15 +53,17 @@ Outcome setScale(Node* node, const Value& v)
 // A position measured from the screen is kept, to be applied again for another design size.
 Outcome setPosition(Node* node, const Value& v)
 {
-    node->setPosition(strToPoint(v.text));
-    ScreenAnchor::keepPosition(*node, v.text);
+    node->setPosition(v.as<engine::Point>(strToPoint));
+    // A text converted once is measured from no edge of the screen: there is only a kept one to forget.
+    if (!v.converted || ScreenAnchor::of(*node))
+        ScreenAnchor::keepPosition(*node, v.text);
     return Outcome::handled();
 }
 
 Outcome setStrech(Node* node, const Value& v)
 {
     // A label keeps the rule even while it has no text yet, to fit the text it gets later.
-    if (auto* text = dynamic_cast<Text*>(node))
+    if (auto* text = knownCast<Text>(node))
         text->setStretch(strToStrech(v.text));
     else
         strechNode(node, strToStrech(v.text));
@@ -78,21 +81,21 @@ Outcome runAnimation(Node* node, const Value& v)
                     node->getName().c_str());
     return Outcome::handled();
 }
-
-Outcome nothing(Node*, const Value&)
-{
-    return Outcome::handled();
-}
 }  // namespace
+
+PropertyOutcome ignoreProperty(Node*, const PropertyValue&)
+{
+    return PropertyOutcome::handled();
+}
 
 void addNodeProperties(PropertyHandlers& handlers)
 {
-    handlers[kType] = nothing;
-    handlers[kTemplate] = nothing;
-    handlers[kPos] = setPosition;
+    handlers[kType] = ignoreProperty;
+    handlers[kTemplate] = ignoreProperty;
+    handlers[kPos] = {setPosition, convertOnce<strToPoint>};
     handlers[kX] = nodeSetter<&Node::setPositionX, strToFloat>;
     handlers[kY] = nodeSetter<&Node::setPositionY, strToFloat>;
-    handlers[kScale] = setScale;
+    handlers[kScale] = {setScale, convertOnce<strToPoint>};
     handlers[kRotation] = nodeSetter<&Node::setRotation, strToFloat>;
     handlers[kStrech] = setStrech;
     handlers[kSize] = nodeSetter<&Node::setContentSize, toSize>;

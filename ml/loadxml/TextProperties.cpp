@@ -3,6 +3,7 @@
 
 #include "engine/label/Label.h"
 #include "ml/Conversions.h"
+#include "ml/KnownCast.h"
 #include "ml/Language.h"
 #include "ml/MenuItem.h"
 #include "ml/ParamCollection.h"
@@ -31,7 +32,7 @@ engine::TextHAlignment toAlignment(const std::string& text)
 }
 
 template <auto setter, auto convert>
-constexpr PropertyHandler labelSetter = setValue<engine::Label, setter, convert, kLabelKind>;
+constexpr PropertyEntry labelSetter = setterEntry<engine::Label, setter, convert, kLabelKind>;
 
 template <engine::LabelEffect effect>
 Outcome disable(engine::Node* node, const Value&)
@@ -73,15 +74,15 @@ std::string localised(const std::string& text)
 
 Outcome setText(engine::Node* node, const Value& v)
 {
-    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    if (auto* item = knownCast<mlMenuItem>(node))
         item->setText(localised(v.text));
-    else if (auto* text = dynamic_cast<Text*>(node))
+    else if (auto* text = knownCast<Text>(node))
     {
         // Kept as written, to be localised again when the language changes.
         text->setSourceString(v.raw);
         text->setString(localised(v.text));
     }
-    else if (auto* label = dynamic_cast<engine::Label*>(node))
+    else if (auto* label = knownCast<engine::Label>(node))
         label->setString(localised(v.text));
     else
         return Outcome::wrongKind(kCaptionKinds);
@@ -91,12 +92,12 @@ Outcome setText(engine::Node* node, const Value& v)
 // ".fnt": a bitmap font, ".ttf": a TrueType file, anything else a system font name.
 Outcome setFont(engine::Node* node, const Value& v)
 {
-    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    if (auto* item = knownCast<mlMenuItem>(node))
     {
         item->setFont(v.text);
         return Outcome::handled();
     }
-    auto* text = dynamic_cast<Text*>(node);
+    auto* text = knownCast<Text>(node);
     if (!text)
         return Outcome::wrongKind(kCaptionKinds);
     if (v.text.find(".fnt") != std::string::npos)
@@ -109,9 +110,9 @@ Outcome setFont(engine::Node* node, const Value& v)
 }
 Outcome setTrueTypeFont(engine::Node* node, const Value& v)
 {
-    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    if (auto* item = knownCast<mlMenuItem>(node))
         item->setTtfFontName(v.text);
-    else if (auto* text = dynamic_cast<Text*>(node))
+    else if (auto* text = knownCast<Text>(node))
         text->setTTFFontName(v.text);
     else
         return Outcome::wrongKind(kCaptionKinds);
@@ -122,9 +123,9 @@ Outcome setTrueTypeFont(engine::Node* node, const Value& v)
 Outcome setFontSize(engine::Node* node, const Value& v)
 {
     const int size = strToInt(v.text);
-    if (auto* item = dynamic_cast<mlMenuItem*>(node))
+    if (auto* item = knownCast<mlMenuItem>(node))
         item->setSystemFontSize(size);
-    else if (auto* text = dynamic_cast<Text*>(node))
+    else if (auto* text = knownCast<Text>(node))
         text->setFontSize(static_cast<unsigned>(std::max(0, size)));
     else
         return Outcome::wrongKind(kCaptionKinds);
@@ -138,7 +139,7 @@ void addTextProperties(PropertyHandlers& handlers)
     handlers[kFont] = setFont;
     handlers[kFontTTF] = setTrueTypeFont;
     handlers[kFontSize] = setFontSize;
-    handlers[kTextWidth] = setValue<Text, &Text::setWidth, strToFloat, kLabelKind>;
+    handlers[kTextWidth] = setterEntry<Text, &Text::setWidth, strToFloat, kLabelKind>;
     handlers[kTextAlign] = labelSetter<&engine::Label::setHorizontalAlignment, toAlignment>;
     handlers[kEnableShadow] = enableShadow;
     handlers[kDisableShadow] = disable<engine::LabelEffect::SHADOW>;

@@ -17,6 +17,7 @@
 #include "ml/events/EventBase.h"
 #include "ml/loadxml/ChildIndex.h"
 #include "ml/loadxml/DescriptionCache.h"
+#include "ml/loadxml/ElementRecipe.h"
 #include "ml/loadxml/XmlDocument.h"
 
 namespace xmlLoader
@@ -25,13 +26,16 @@ namespace xmlLoader
 namespace
 {
 
+using Kind = ElementRecipe::Kind;
+
 // Descriptions are outside data: their nesting and their chains of templates are bounded, so that a
 // deep or self-including file is reported instead of overflowing the stack.
 const int kMaxNesting = 100;
 
 struct Nesting
 {
-    std::vector<std::string> files;
+    // The paths as the loads were given them (each lives as long as its load).
+    std::vector<const std::string*> files;
     int elements = 0;
 };
 
@@ -43,7 +47,7 @@ Nesting& nesting()
 
 std::string currentFile()
 {
-    return nesting().files.empty() ? std::string("(no file)") : nesting().files.back();
+    return nesting().files.empty() ? std::string("(no file)") : *nesting().files.back();
 }
 
 // Holds one file of the chain of templates being loaded; refused (logged) when the file is already
@@ -53,13 +57,14 @@ class FileEntry
 public:
     explicit FileEntry(const std::string& path)
     {
-        std::vector<std::string>& files = nesting().files;
-        _entered = std::find(files.begin(), files.end(), path) == files.end();
+        std::vector<const std::string*>& files = nesting().files;
+        _entered = std::find_if(files.begin(), files.end(),
+                                [&path](const std::string* file) { return *file == path; }) == files.end();
         if (_entered)
-            files.push_back(path);
+            files.push_back(&path);
         else
             engine::log("xmlLoader: [%s] uses itself as a template (through [%s]); it is not loaded again",
-                        path.c_str(), files.back().c_str());
+                        path.c_str(), files.back()->c_str());
     }
     ~FileEntry()
     {
@@ -99,54 +104,10 @@ private:
     bool _entered;
 };
 
-std::string attribute(const pugi::xml_node& element, const char* name)
-{
-    return element.attribute(name).as_string();
-}
-
 std::string expanded(const pugi::xml_node& element, const char* name)
 {
-    return macros::parse(attribute(element, name));
+    return macros::parse(element.attribute(name).as_string());
 }
-
-std::string expanded(const pugi::xml_attribute& value)
-{
-    return macros::parse(value.as_string());
-}
-
-// The attributes that steer the loading (the first of each name), found in one pass over the element.
-struct Steering
-{
-    pugi::xml_attribute type, name, path, templateFile, macroses;
-
-    explicit Steering(const pugi::xml_node& element)
-    {
-        auto take = [](pugi::xml_attribute& slot, const pugi::xml_attribute& attribute, const char* name)
-        {
-            if (!slot && std::strcmp(attribute.name(), name) == 0)
-                slot = attribute;
-        };
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        {
-            switch (a.name()[0])
-            {
-                case 't':
-                    take(type, a, "type");
-                    take(templateFile, a, "template");
-                    break;
-                case 'n':
-                    take(name, a, "name");
-                    break;
-                case 'p':
-                    take(path, a, "path");
-                    break;
-                case 'm':
-                    take(macroses, a, "macroses");
-                    break;
-            }
-        }
-    }
-};
 
 // Descriptions are shared by every load of their file (DescriptionCache), so the loader never changes
 // them. What one step has done with an element already, the next one leaves out.
@@ -156,38 +117,37 @@ struct Done
     bool templateFile = false;  // the "template" file is applied (or built the node)
 };
 
-// Attributes that steer the loading and are no properties.
-bool isLoadingAttribute(const char* name)
-{
-    return (name[0] == 'm' && std::strcmp(name, "macroses") == 0) ||
-           (name[0] == 't' && std::strcmp(name, "template") == 0);
-}
-
-// Defines the pairs of a "macroses" attribute.
-void defineAttributeMacros(const pugi::xml_attribute& list)
-{
-    if (!list)
-        return;
-    ParamCollection pairs(list.as_string());
-    for (const auto& [name, value] : pairs)
-        macros::set(name, value);
-}
-
 // A "macroses" element: each child defines "name" as "value".
 void defineElementMacros(const pugi::xml_node& element)
 {
     for (pugi::xml_node macro : element.children())
         if (macro.type() == pugi::node_element)
-            macros::set(attribute(macro, "name"), attribute(macro, "value"));
+            macros::set(macro.attribute("name").as_string(), macro.attribute("value").as_string());
 }
 
-IntrusivePtr<engine::Node> build(const std::string& type)
+IntrusivePtr<engine::Node> asNode(const IntrusivePtr<engine::Ref>& object, const std::string& type)
 {
-    IntrusivePtr<engine::Ref> object = Factory::shared().build(type);
     auto* node = dynamic_cast<engine::Node*>(object.ptr());
     if (object && !node)
         engine::log("xmlLoader: type [%s] is not a node", type.c_str());
     return node;
+}
+
+IntrusivePtr<engine::Node> build(const std::string& type)
+{
+    return asNode(Factory::shared().build(type), type);
+}
+
+// A node of the recipe's type, or of `type` where the caller or a macro decides it.
+IntrusivePtr<engine::Node> build(const ElementRecipe& recipe, const std::string& type)
+{
+    Factory::IObject* maker = &type == &recipe.type.raw ? recipe.makerOfType() : nullptr;
+    if (!maker)
+        return build(type);
+    IntrusivePtr<engine::Ref> object = maker->build();
+    if (maker->buildsNodes())
+        return static_cast<engine::Node*>(object.ptr());
+    return asNode(object, type);
 }
 
 void reportMisplaced(const pugi::xml_node& element, const char* kind, const engine::Node* node)
@@ -196,69 +156,113 @@ void reportMisplaced(const pugi::xml_node& element, const char* kind, const engi
              node->getName().c_str());
 }
 
-void loadElement(engine::Node* node, NodeExt* extension, const pugi::xml_node& element, int depth)
+void loadChildren(engine::Node* parent, const ElementRecipe::Entry& entry, int depth);
+void loadNonscissorChildren(ScrollMenu* menu, const ElementRecipe::Entry& entry, int depth);
+void loadItems(ScrollMenu* menu, const ElementRecipe::Entry& entry, int depth);
+
+void loadEntry(engine::Node* node, NodeExt* extension, const ElementRecipe::Entry& entry, int depth)
 {
-    const std::string tag = element.name();
-    if (tag == "children")
-        load_children(node, element, depth);
-    else if (tag == "items" || tag == "children_nonscissor")
+    switch (entry.kind)
     {
-        auto* menu = dynamic_cast<ScrollMenu*>(node);
-        if (!menu)
-            reportMisplaced(element, "scroll menu", node);
-        else if (tag == "items")
-            load_scrollmenu_items(menu, element, depth);
-        else
-            load_nonscissor_children(menu, element, depth);
+        case Kind::children:
+            loadChildren(node, entry, depth);
+            return;
+        case Kind::items:
+        case Kind::nonscissorChildren:
+            if (auto* menu = dynamic_cast<ScrollMenu*>(node))
+                entry.kind == Kind::items ? loadItems(menu, entry, depth)
+                                          : loadNonscissorChildren(menu, entry, depth);
+            else
+                reportMisplaced(entry.element, "scroll menu", node);
+            return;
+        case Kind::macros:
+            defineElementMacros(entry.element);
+            return;
+        case Kind::actions:
+        case Kind::events:
+            if (!extension)
+                reportMisplaced(entry.element, "node extension", node);
+            else if (entry.kind == Kind::actions)
+                extension->loadActions(entry.element);
+            else
+                extension->loadEvents(entry.element);
+            return;
+        case Kind::other:
+            if (!extension || !extension->loadXmlEntity(entry.element.name(), entry.element))
+                log_once("xml node will not reading. path=[%s]", entry.element.path().c_str());
+            return;
     }
-    else if (tag == "macroses")
-        defineElementMacros(element);
-    else if (tag == "actions" || tag == "events")
-    {
-        if (!extension)
-            reportMisplaced(element, "node extension", node);
-        else if (tag == "actions")
-            extension->loadActions(element);
-        else
-            extension->loadEvents(element);
-    }
-    else if (!extension || !extension->loadXmlEntity(tag, element))
-        log_once("xml node will not reading. path=[%s]", element.path().c_str());
 }
 
-void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
-                  Done done);
-IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
-                                       Done& done);
+void applyElement(engine::Node* node, const ElementRecipe& recipe, int depth, Done done);
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const ElementRecipe& recipe, ChildIndex* index,
+                                       bool lookUpName, Done& done);
 
-// Applies every "node" child element to its child of parent; `add` adds the new ones.
+// Applies every description of the entry to its child of parent; `add` adds the new ones.
 template <class Add>
-void loadChildren(engine::Node* parent, const pugi::xml_node& element, int depth, Add add)
+void loadChildren(engine::Node* parent, const ElementRecipe::Entry& entry, int depth, Add add)
 {
     // A scroll menu's clipped children are not among its own: it answers by name itself.
     std::optional<ChildIndex> index;
     if (!dynamic_cast<ScrollMenu*>(parent))
         index.emplace(parent);
     ChildIndex* children = index ? &*index : nullptr;
-    for (pugi::xml_node description : element.children("node"))
+    // While the parent has only the children built here, each named as its description says, a name
+    // of its own finds nothing: no lookup is made.
+    bool onlyBuilt = children && entry.distinctNames && parent->getChildrenCount() == 0;
+    size_t built = 0;
+    for (const ElementRecipe& description : entry.nodes)
     {
         Done done;
-        const Steering steering(description);
-        IntrusivePtr<engine::Node> child = findOrBuild(parent, steering, children, done);
+        IntrusivePtr<engine::Node> child = findOrBuild(parent, description, children, !onlyBuilt, done);
         if (!child)
             continue;
         const bool known = children && child->getParent() == parent;
         const std::string nameBefore = known ? child->getName() : std::string();
-        applyElement(child, description, steering, depth, done);
+        applyElement(child, description, depth, done);
         if (!child->getParent())
         {
             add(child.ptr());
             if (children)
                 children->added(child.ptr());
+            ++built;
         }
         else if (known)
             children->applied(child.ptr(), nameBefore);
+        onlyBuilt = onlyBuilt && child->getParent() == parent && child->getName() == description.name.raw &&
+                    parent->getChildrenCount() == built;
     }
+}
+
+void loadChildren(engine::Node* parent, const ElementRecipe::Entry& entry, int depth)
+{
+    loadChildren(parent, entry, depth,
+                 [parent](engine::Node* child) { parent->addChild(child, child->getLocalZOrder()); });
+}
+
+void loadNonscissorChildren(ScrollMenu* menu, const ElementRecipe::Entry& entry, int depth)
+{
+    loadChildren(menu, entry, depth,
+                 [menu](engine::Node* child) { menu->addChildNotScissor(child, child->getLocalZOrder()); });
+}
+
+void loadItems(ScrollMenu* menu, const ElementRecipe::Entry& entry, int depth)
+{
+    for (const ElementRecipe& description : entry.nodes)
+    {
+        std::string buffer;
+        const std::string& name = description.name.expanded(buffer);
+        // Items without a name are always new ones.
+        IntrusivePtr<engine::MenuItem> item = name.empty() ? nullptr : menu->getItemByName(name);
+        const pugi::xml_node& element = description.element;
+        if (!item)
+            item = menu->push(expanded(element, "imageN"), expanded(element, "imageS"),
+                              expanded(element, "imageD"), expanded(element, "font"),
+                              expanded(element, "text"), nullptr)
+                       .ptr();
+        applyElement(item, description, depth, Done());
+    }
+    menu->align(menu->getAlignedColums());
 }
 
 void reportNotFound(const std::string& name, const std::string& type, const std::string& path,
@@ -271,60 +275,58 @@ void reportNotFound(const std::string& name, const std::string& type, const std:
     engine::log("template: [%s]", templatePath.c_str());
 }
 
-void applyAttributes(engine::Node* node, const pugi::xml_node& element, NodeExt* extension)
+void applyProperties(engine::Node* node, const ElementRecipe& recipe, NodeExt* extension)
 {
     if (extension)
         extension->beginProperties();
-    for (pugi::xml_attribute property = element.first_attribute(); property; property = property.next_attribute())
-        if (!isLoadingAttribute(property.name()))
-            setPropertyOf(node, extension, property.name(), property.value());
+    for (size_t i = 0; i < recipe.properties.size(); ++i)
+        recipe.properties[i].apply(node, extension, recipe.propertyNames[i]);
     if (extension)
         extension->endProperties();
 }
 
-void applyElement(engine::Node* node, const pugi::xml_node& element, const Steering& steering, int depth,
-                  Done done)
+void applyElement(engine::Node* node, const ElementRecipe& recipe, int depth, Done done)
 {
     if (!node)
     {
-        engine::log("xmlLoader: no node to apply [%s] to", element.path().c_str());
+        engine::log("xmlLoader: no node to apply [%s] to", recipe.element.path().c_str());
         return;
     }
-    ElementEntry level(element);
+    ElementEntry level(recipe.element);
     if (!level.entered())
         return;
-    const std::string templatePath = done.templateFile ? std::string() : steering.templateFile.as_string();
     if (!done.macros)
-        defineAttributeMacros(steering.macroses);
-    if (!templatePath.empty())
-        load(node, templatePath, depth);
+        recipe.defineMacros();
+    if (!done.templateFile && !recipe.templateFile().empty())
+        load(node, recipe.templateFile().raw, depth);
 
-    auto* extension = dynamic_cast<NodeExt*>(node);
+    auto* extension = NodeExt::of(node);
     if (extension)
         bookDirectory(extension);
-    applyAttributes(node, element, extension);
-    for (pugi::xml_node child : element.children())
-        if (child.type() == pugi::node_element)
-            loadElement(node, extension, child, depth);
+    applyProperties(node, recipe, extension);
+    for (const ElementRecipe::Entry& entry : recipe.entries)
+        loadEntry(node, extension, entry, depth);
     if (extension)
         unbookDirectory(extension);
 }
 
-// `index`: the parent's children by name, or null to ask the parent.
-IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& steering, ChildIndex* index,
-                                       Done& done)
+// `index`: the parent's children by name, or null to ask the parent. Without `lookUpName` the name
+// is known to find nothing.
+IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const ElementRecipe& recipe, ChildIndex* index,
+                                       bool lookUpName, Done& done)
 {
-    const std::string type = expanded(steering.type);
-    const std::string name = expanded(steering.name);
-    const std::string path = expanded(steering.path);
-    const std::string templatePath = expanded(steering.templateFile);
-    defineAttributeMacros(steering.macroses);
+    std::string buffers[4];
+    const std::string& type = recipe.type.expanded(buffers[0]);
+    const std::string& name = recipe.name.expanded(buffers[1]);
+    const std::string& path = recipe.path().expanded(buffers[2]);
+    const std::string& templatePath = recipe.templateFile().expanded(buffers[3]);
+    recipe.defineMacros();
     done.macros = true;
 
     IntrusivePtr<engine::Node> node;
     if (parent && !path.empty())
         node = getNodeByPath(parent, path);
-    if (parent && !node && !name.empty())
+    if (parent && !node && !name.empty() && lookUpName)
     {
         if (index)
             node = index->find(name);
@@ -343,28 +345,17 @@ IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, const Steering& ste
         done.templateFile = true;
     }
     if (!node)
-        node = build(type);
+        node = build(recipe, type);
     if (!node)
         reportNotFound(name, type, path, templatePath);
     return node;
 }
 
-}  // namespace
-
-IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
+IntrusivePtr<engine::Node> loadNode(const ElementRecipe& recipe, const std::string& type, int depth)
 {
-    FileEntry file(path);
-    SharedDocument doc = file.entered() ? cachedDocument(path) : SharedDocument();
-    if (!doc)
-        return nullptr;
-    return load_node(rootElement(*doc), type, depth);
-}
-
-IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::string& type, int depth)
-{
-    const Steering steering(element);
-    const std::string nodeType = type.empty() ? std::string(steering.type.as_string()) : type;
-    const std::string templatePath = expanded(steering.templateFile);
+    const std::string& nodeType = type.empty() ? recipe.type.raw : type;
+    std::string buffer;
+    const std::string& templatePath = recipe.templateFile().expanded(buffer);
     IntrusivePtr<engine::Node> node;
     if (!templatePath.empty())
     {
@@ -373,48 +364,66 @@ IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::s
         if (!node)
         {
             engine::log("xmlLoader: template [%s] of [%s] builds no node", templatePath.c_str(),
-                        element.path().c_str());
+                        recipe.element.path().c_str());
             return nullptr;
         }
-        applyElement(node, element, steering, depth + 1, Done{false, true});
+        applyElement(node, recipe, depth + 1, Done{false, true});
     }
     else
     {
-        node = build(nodeType);
+        node = build(recipe, nodeType);
         if (node)
-            applyElement(node, element, steering, depth, Done());
+            applyElement(node, recipe, depth, Done());
     }
     if (depth == 0)
-        if (auto* extension = dynamic_cast<NodeExt*>(node.ptr()))
+        if (auto* extension = NodeExt::of(node.ptr()))
             extension->onLoaded();
     return node;
+}
+
+}  // namespace
+
+IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type, int depth)
+{
+    FileEntry file(path);
+    SharedRecipe recipe = file.entered() ? cachedRecipe(path) : nullptr;
+    if (!recipe)
+        return nullptr;
+    return loadNode(*recipe, type, depth);
+}
+
+IntrusivePtr<engine::Node> load_node(const pugi::xml_node& element, const std::string& type, int depth)
+{
+    return loadNode(ElementRecipe(element), type, depth);
 }
 
 void load(engine::Node* node, const std::string& path, int depth)
 {
     FileEntry file(path);
-    if (SharedDocument doc = file.entered() ? cachedDocument(path) : SharedDocument())
-    {
-        const pugi::xml_node root = rootElement(*doc);
-        applyElement(node, root, Steering(root), depth, Done());
-    }
+    if (SharedRecipe recipe = file.entered() ? cachedRecipe(path) : nullptr)
+        applyElement(node, *recipe, depth, Done());
 }
 
 void apply(engine::Node* node, const pugi::xml_node& element, int depth)
 {
-    applyElement(node, element, Steering(element), depth, Done());
+    applyElement(node, ElementRecipe(element), depth, Done());
+}
+
+void apply(engine::Node* node, const ElementRecipe& recipe, int depth)
+{
+    applyElement(node, recipe, depth, Done());
 }
 
 void load(engine::Node* node, const pugi::xml_node& element, int depth)
 {
-    applyElement(node, element, Steering(element), depth, Done());
+    applyElement(node, ElementRecipe(element), depth, Done());
     pugi::xml_node(element).remove_attributes();
 }
 
 IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml_node& element, int depth)
 {
     Done done;
-    IntrusivePtr<engine::Node> node = findOrBuild(parent, Steering(element), nullptr, done);
+    IntrusivePtr<engine::Node> node = findOrBuild(parent, ElementRecipe(element, true), nullptr, true, done);
     // A caller applies the element next: what is done here is not done again.
     pugi::xml_node description = element;
     description.remove_attribute("macroses");
@@ -425,33 +434,17 @@ IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, const pugi::xml
 
 void load_children(engine::Node* parent, const pugi::xml_node& element, int depth)
 {
-    loadChildren(parent, element, depth,
-                 [parent](engine::Node* child) { parent->addChild(child, child->getLocalZOrder()); });
+    loadChildren(parent, ElementRecipe::listEntry(Kind::children, element, false), depth);
 }
 
 void load_nonscissor_children(ScrollMenu* menu, const pugi::xml_node& element, int depth)
 {
-    loadChildren(menu, element, depth,
-                 [menu](engine::Node* child) { menu->addChildNotScissor(child, child->getLocalZOrder()); });
+    loadNonscissorChildren(menu, ElementRecipe::listEntry(Kind::nonscissorChildren, element, false), depth);
 }
 
 void load_scrollmenu_items(ScrollMenu* menu, const pugi::xml_node& element, int depth)
 {
-    for (pugi::xml_node description : element.children())
-    {
-        if (description.type() != pugi::node_element)
-            continue;
-        const std::string name = expanded(description, "name");
-        // Items without a name are always new ones.
-        IntrusivePtr<engine::MenuItem> item = name.empty() ? nullptr : menu->getItemByName(name);
-        if (!item)
-            item = menu->push(expanded(description, "imageN"), expanded(description, "imageS"),
-                              expanded(description, "imageD"), expanded(description, "font"),
-                              expanded(description, "text"), nullptr)
-                       .ptr();
-        applyElement(item, description, Steering(description), depth, Done());
-    }
-    menu->align(menu->getAlignedColums());
+    loadItems(menu, ElementRecipe::listEntry(Kind::items, element, true), depth);
 }
 
 IntrusivePtr<EventBase> load_event(const pugi::xml_node& element)

@@ -27,6 +27,7 @@ class ScrollMenu;
 
 namespace xmlLoader
 {
+struct ElementRecipe;
 
 // A new node from the root element of the file; empty when the file is missing or builds nothing.
 IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type = "", int depth = 0);
@@ -47,6 +48,8 @@ void load(engine::Node* node, const std::string& path, int depth = 0);
 // Applies the element to the node: its template first, then its attributes as properties, then its
 // child elements. The element is left as it is.
 void apply(engine::Node* node, const pugi::xml_node& element, int depth = 0);
+// Applies a read description (cachedRecipe) as apply() applies its element.
+void apply(engine::Node* node, const ElementRecipe& recipe, int depth = 0);
 // Applies the element as apply() does, then removes its attributes, so applying the same element again
 // sets nothing.
 void load(engine::Node* node, const pugi::xml_node& element, int depth = 0);

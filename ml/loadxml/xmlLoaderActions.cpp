@@ -1,7 +1,8 @@
 #include "ml/loadxml/xmlLoaderActions.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/action/Blink.h"
@@ -44,6 +45,7 @@
 #include "engine/base/Log.h"
 #include "engine/sprite/Animate.h"
 #include "ml/Actions.h"
+#include "ml/KnownCast.h"
 #include "ml/actions/ActionDescription.h"
 #include "ml/actions/FrameAnimations.h"
 #include "ml/loadxml/DescriptionCache.h"
@@ -64,11 +66,13 @@ struct Builder
     Built (*build)(const ActionDescription& description);
 };
 
+Built build(const ActionDescription& description);
+
 // The nested action at `index` when it is a T, else empty.
 template <class T>
 IntrusivePtr<T> nested(const ActionDescription& description, size_t index)
 {
-    return IntrusivePtr<T>(dynamic_cast<T*>(load_action(description.argument(index)).ptr()));
+    return IntrusivePtr<T>(knownCast<T>(build(description.nested(index)).ptr()));
 }
 
 uint8_t byte(int value)
@@ -103,41 +107,47 @@ template <class Ease>
 Built rateEase(const ActionDescription& description)
 {
     auto inner = nested<engine::ActionInterval>(description, 0);
-    return inner ? Built(Ease::create(inner, description.floats(1, 1)[0])) : Built();
+    return inner ? Built(Ease::create(inner, description.number(1))) : Built();
 }
 
+// The arguments are read in order: a random range in one draws before those after it.
 template <class Action>
 Built pairAction(const ActionDescription& description)
 {
-    const std::vector<float> v = description.floats(0, 3);
-    return Action::create(v[0], v[1], v[2]);
+    const float duration = description.number(0);
+    const float x = description.number(1);
+    return Action::create(duration, x, description.number(2));
 }
 
 template <class Action>
 Built pointAction(const ActionDescription& description)
 {
-    const std::vector<float> v = description.floats(0, 3);
-    return Action::create(v[0], Vec2(v[1], v[2]));
+    const float duration = description.number(0);
+    const float x = description.number(1);
+    return Action::create(duration, Vec2(x, description.number(2)));
 }
 
 template <class Action>
 Built angleAction(const ActionDescription& description)
 {
-    const std::vector<float> v = description.floats(0, 2);
-    return Action::create(v[0], v[1]);
+    const float duration = description.number(0);
+    return Action::create(duration, description.number(1));
 }
 
 template <class Action>
 Built jumpAction(const ActionDescription& description)
 {
-    const std::vector<float> v = description.floats(0, 4);
-    return Action::create(v[0], Vec2(v[1], v[2]), v[3], description.integer(4));
+    const float duration = description.number(0);
+    const float x = description.number(1);
+    const float y = description.number(2);
+    const float height = description.number(3);
+    return Action::create(duration, Vec2(x, y), height, description.integer(4));
 }
 
 template <class Action>
 Built durationAction(const ActionDescription& description)
 {
-    return Action::create(description.floats(0, 1)[0]);
+    return Action::create(description.number(0));
 }
 
 template <class Action>
@@ -148,17 +158,17 @@ Built instantAction(const ActionDescription&)
 
 Built blink(const ActionDescription& description)
 {
-    return engine::Blink::create(description.floats(0, 1)[0], description.integer(1));
+    return engine::Blink::create(description.number(0), description.integer(1));
 }
 
 Built fadeTo(const ActionDescription& description)
 {
-    return engine::FadeTo::create(description.floats(0, 1)[0], byte(description.integer(1)));
+    return engine::FadeTo::create(description.number(0), byte(description.integer(1)));
 }
 
 Built tintTo(const ActionDescription& description)
 {
-    const float duration = description.floats(0, 1)[0];
+    const float duration = description.number(0);
     const uint8_t r = byte(description.integer(1));
     const uint8_t g = byte(description.integer(2));
     const uint8_t b = byte(description.integer(3));
@@ -167,15 +177,16 @@ Built tintTo(const ActionDescription& description)
 
 Built tintBy(const ActionDescription& description)
 {
-    const float duration = description.floats(0, 1)[0];
+    const float duration = description.number(0);
     return engine::TintBy::create(duration, description.integer(1), description.integer(2),
                                   description.integer(3));
 }
 
 Built text(const ActionDescription& description)
 {
-    const std::vector<float> v = description.floats(0, 2);
-    return ActionText::create(v[0], v[1], true, description.argument(2), description.argument(3));
+    const float duration = description.number(0);
+    return ActionText::create(duration, description.number(1), true, description.argument(2),
+                              description.argument(3));
 }
 
 // A pass too short to tell from none repeats once per frame.
@@ -211,20 +222,22 @@ Built bezier(const ActionDescription& description)
     auto inner = nested<engine::ActionInterval>(description, 0);
     if (!inner)
         return {};
-    const std::vector<float> p = description.floats(1, 4);
-    return engine::EaseBezierAction::create(inner, p[0], p[1], p[2], p[3]);
+    const float p0 = description.number(1);
+    const float p1 = description.number(2);
+    const float p2 = description.number(3);
+    return engine::EaseBezierAction::create(inner, p0, p1, p2, description.number(4));
 }
 
 Built animate(const ActionDescription& description)
 {
-    const float duration = description.floats(0, 1)[0];
+    const float duration = description.number(0);
     engine::Animation* animation = FrameAnimations::shared().animation(description.argument(1), duration);
     return animation ? Built(engine::Animate::create(animation)) : Built();
 }
 
-const std::map<std::string, Builder>& builders()
+const std::unordered_map<std::string, Builder>& builders()
 {
-    static const std::map<std::string, Builder> table = {
+    static const std::unordered_map<std::string, Builder> table = {
         {"Sequence", {1, container<engine::Sequence>}},
         {"Spawn", {1, container<engine::Spawn>}},
         {"DelayTime", {1, durationAction<engine::DelayTime>}},
@@ -267,11 +280,8 @@ const std::map<std::string, Builder>& builders()
     };
     return table;
 }
-}  // namespace
-
-IntrusivePtr<engine::Action> load_action(const std::string& text)
+Built build(const ActionDescription& description)
 {
-    const ActionDescription description(text);
     auto row = builders().find(description.name());
     if (row == builders().end())
         return {};
@@ -286,6 +296,25 @@ IntrusivePtr<engine::Action> load_action(const std::string& text)
     if (!action)
         engine::log("load_action: [%s] builds nothing", description.text().c_str());
     return action;
+}
+}  // namespace
+
+IntrusivePtr<engine::Action> load_action(const std::string& text)
+{
+    // A text naming no macro reads the same at any time: read once. Texts made with macros may vary
+    // without end, so only so many are kept.
+    constexpr size_t kKeptTexts = 4096;
+    static thread_local std::unordered_map<std::string, std::unique_ptr<const ActionDescription>> kept;
+    if (text.find("##") != std::string::npos)
+        return build(ActionDescription(text));
+    auto found = kept.find(text);
+    if (found != kept.end())
+        return build(*found->second);
+    auto description = std::make_unique<const ActionDescription>(text);
+    const ActionDescription& read = *description;
+    if (kept.size() < kKeptTexts)
+        kept.emplace(text, std::move(description));
+    return build(read);
 }
 
 IntrusivePtr<engine::Action> load_action(const pugi::xml_node& element)

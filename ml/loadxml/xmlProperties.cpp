@@ -10,6 +10,7 @@
 #include "ml/NodeExt.h"
 #include "ml/loadxml/Macros.h"
 #include "ml/loadxml/PropertyHandlers.h"
+#include "ml/loadxml/RecipeText.h"
 
 namespace xmlLoader
 {
@@ -96,10 +97,16 @@ NameTable& names()
     return table;
 }
 
-// By id, null where no handler is booked.
-const std::vector<PropertyHandler>& handlers()
+uint64_t& tableVersion()
 {
-    static const std::vector<PropertyHandler> table = []
+    static uint64_t version = 1;
+    return version;
+}
+
+// By id, empty where no handler is booked.
+const std::vector<PropertyEntry>& handlers()
+{
+    static const std::vector<PropertyEntry> table = []
     {
         PropertyHandlers all;
         addNodeProperties(all);
@@ -107,44 +114,76 @@ const std::vector<PropertyHandler>& handlers()
         addTextProperties(all);
         addButtonProperties(all);
         addLayerProperties(all);
-        std::vector<PropertyHandler> byId(size_t(all.rbegin()->first) + 1, nullptr);
-        for (const auto& [id, handler] : all)
-            byId[size_t(id)] = handler;
+        std::vector<PropertyEntry> byId(size_t(all.rbegin()->first) + 1);
+        for (const auto& [id, entry] : all)
+            byId[size_t(id)] = entry;
         return byId;
     }();
     return table;
 }
 
-PropertyOutcome apply(engine::Node* node, NodeExt* extension, int id, const std::string& raw)
+PropertyHandler handlerOf(int id)
 {
-    TD_ASSERT(node != nullptr);
-    std::string expanded;
-    const bool hasMacros = raw.find("##") != std::string::npos;
-    if (hasMacros)
-        expanded = macros::parse(raw);
-    const std::string& text = hasMacros ? expanded : raw;
-    if (extension && extension->setProperty(id, text))
-        return PropertyOutcome::handled();
-    const std::vector<PropertyHandler>& table = handlers();
-    if (id < 0 || size_t(id) >= table.size() || !table[size_t(id)])
-        return PropertyOutcome::unknown();
-    return table[size_t(id)](node, PropertyValue{text, raw});
+    const PropertyEntry* entry = propertyEntry(id);
+    return entry ? entry->apply : nullptr;
 }
 
-void report(const engine::Node* node, int id, const std::string& name, const PropertyOutcome& outcome)
+PropertyOutcome dispatch(engine::Node* node, NodeExt* extension, int id, PropertyHandler handler,
+                         const PropertyValue& value)
 {
-    if (outcome.kind == PropertyOutcome::Kind::unknown)
-        log_once("property with name[%d] not dispathed node by name[%s]", id, node->getName().c_str());
-    else if (outcome.kind == PropertyOutcome::Kind::wrongKind)
-        log_once("xmlLoader: property [%s] is for a node of kind [%s]; node [%s] is not one", name.c_str(),
-                 outcome.kinds, node->getName().c_str());
+    TD_ASSERT(node != nullptr);
+    if (extension && extension->setProperty(id, value.text))
+        return PropertyOutcome::handled();
+    if (!handler)
+        return PropertyOutcome::unknown();
+    return handler(node, value);
 }
 
 }  // namespace
 
+void reportProperty(const engine::Node* node, int id, const char* name, const PropertyOutcome& outcome)
+{
+    if (outcome.kind == PropertyOutcome::Kind::unknown)
+        log_once("property with name[%d] not dispathed node by name[%s]", id, node->getName().c_str());
+    else if (outcome.kind == PropertyOutcome::Kind::wrongKind)
+        log_once("xmlLoader: property [%s] is for a node of kind [%s]; node [%s] is not one", name,
+                 outcome.kinds, node->getName().c_str());
+}
+
+bool isConstantText(const std::string& text)
+{
+    return text.find("..") == std::string::npos && text.find(':') == std::string::npos;
+}
+
+const PropertyEntry* propertyEntry(int id)
+{
+    const std::vector<PropertyEntry>& table = handlers();
+    if (id < 0 || size_t(id) >= table.size() || !table[size_t(id)].apply)
+        return nullptr;
+    return &table[size_t(id)];
+}
+
+uint64_t propertyTableVersion()
+{
+    return tableVersion();
+}
+
+bool applyAttribute(engine::Node* node, NodeExt* extension, int id, const char* name,
+                    PropertyHandler handler, const PropertyValue& value)
+{
+    PropertyOutcome outcome = dispatch(node, extension, id, handler, value);
+    if (outcome.isHandled())
+        return true;
+    if (extension && extension->setProperty(name, value.raw))
+        return true;
+    reportProperty(node, id, name, outcome);
+    return false;
+}
+
 void bookProperty(const std::string& name, int id)
 {
     names()[name] = id;
+    ++tableVersion();
 }
 
 int strToPropertyType(std::string_view name)
@@ -165,30 +204,29 @@ std::string propertyTypeToStr(int id)
 
 bool setProperty(engine::Node* node, int id, const std::string& value)
 {
-    PropertyOutcome outcome = apply(node, dynamic_cast<NodeExt*>(node), id, value);
+    const RecipeText text(value);
+    std::string buffer;
+    PropertyOutcome outcome =
+        dispatch(node, NodeExt::of(node), id, handlerOf(id), PropertyValue{text.expanded(buffer), value});
     if (!outcome.isHandled())
-        report(node, id, propertyTypeToStr(id), outcome);
+        reportProperty(node, id, propertyTypeToStr(id).c_str(), outcome);
     return outcome.isHandled();
 }
 
 bool setPropertyOf(engine::Node* node, NodeExt* extension, const char* name, const char* value)
 {
     const int id = strToPropertyType(name);
-    const std::string raw = value;
-    PropertyOutcome outcome = apply(node, extension, id, raw);
-    if (outcome.isHandled())
-        return true;
-    if (extension && extension->setProperty(std::string(name), raw))
-        return true;
-    report(node, id, name, outcome);
-    return false;
+    const RecipeText text(value);
+    std::string buffer;
+    return applyAttribute(node, extension, id, name, handlerOf(id),
+                          PropertyValue{text.expanded(buffer), text.raw});
 }
 
 bool setProperty(engine::Node* node, const std::string& name, const std::string& value)
 {
     if (name == "template")
         return true;
-    return setPropertyOf(node, dynamic_cast<NodeExt*>(node), name.c_str(), value.c_str());
+    return setPropertyOf(node, NodeExt::of(node), name.c_str(), value.c_str());
 }
 
 }  // namespace xmlLoader

@@ -144,12 +144,14 @@ std::string BoxMenu::itemName(int item) const
 
 void BoxMenu::displayCountItems()
 {
+    _shownStocks.clear();
     for (int n = 1; n <= kMaxItems; ++n)
     {
         auto* item = dynamic_cast<engine::MenuItem*>(getChildByName(itemNodeName(n)));
         if (!item)
             break;
         const int count = stock(n);
+        _shownStocks.push_back(count);
         // An item the board cannot make is never offered.
         const bool known = !itemName(n).empty() && mlUnitInfo::shared().isUnitExist(itemName(n));
         auto* text = dynamic_cast<Text*>(getChildByPath(itemNodeName(n) + "/count"));
@@ -265,8 +267,19 @@ void BoxMenu::stopTimerDesc(int item)
     runEvent("desc_hide");
 }
 
+bool BoxMenu::stocksChanged() const
+{
+    for (size_t i = 0; i < _shownStocks.size(); ++i)
+        if (stock(static_cast<int>(i + 1)) != _shownStocks[i])
+            return true;
+    return false;
+}
+
 void BoxMenu::update(float dt)
 {
+    // Items also come from outside the box (a gift over the battle): the counts follow the record.
+    if (stocksChanged())
+        displayCountItems();
     if (_descriptionItem == 0)
         return;
     _descriptionTimer += dt;

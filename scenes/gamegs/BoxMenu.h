@@ -75,6 +75,7 @@ private:
     void chooseItem(int item);
     void observeItems();
     int stock(int item) const;
+    bool stocksChanged() const;
     std::string itemName(int item) const;
     bool autoClose() const;
 
@@ -84,6 +85,8 @@ private:
     float _descriptionTimer = 0;
     bool _itemChosen = false;
     std::vector<std::string> _itemNames;
+    // The counts the items show, by item number - 1.
+    std::vector<int> _shownStocks;
     bool _alwaysOpen = false;
     bool _useDialog = false;
 };

@@ -6,6 +6,8 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "game/gameboard.h"
+#include "ml/Conversions.h"
+#include "scenes/gamegs/BattleTutorial.h"
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/MenuItemCooldown.h"
 #include "scenes/gamegs/TowerPlace.h"
@@ -262,7 +264,9 @@ void GameInterface::onTouchHeroEnded(engine::Touch* touch, engine::Event* event)
         return;
     Unit* hero = _layer->getSelectedHero();
     TD_ASSERT(hero != nullptr);
-    _layer->getGameBoard()->moveHero(hero, _layer->convertToGameSpase(touch->getLocation()));
+    GameBoard* board = _layer->getGameBoard();
+    board->moveHero(hero, _layer->convertToGameSpase(touch->getLocation()));
+    tutorialEvent("level" + toStr(board->getCurrentLevelIndex()) + "_movehero");
 }
 
 void GameInterface::onTouchHeroCanceled(engine::Touch* touch, engine::Event* event)

@@ -29,6 +29,11 @@
 #include "scenes/gamegs/GameInterface.h"
 #include "scenes/gamegs/GameScene.h"
 #include "scenes/gamegs/LoadLevelScene.h"
+#include "scenes/gamegs/MenuCreateTower.h"
+#include "scenes/gamegs/MenuDig.h"
+#include "scenes/gamegs/MenuTower.h"
+#include "scenes/gamegs/RangeCircle.h"
+#include "scenes/gamegs/UnitInfo.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
@@ -37,7 +42,6 @@ namespace
 {
 const char* const kDescription = "gamelayer.xml";
 const char* const kDirectory = "ini/gamescene";
-const char* const kUserGifts = "ini/usersgift.xml";
 const char* const kScoreFly = "ini/gamescene/scorefly.xml";
 const char* const kWaveAlert = "ini/new_wave_alert.xml";
 const char* const kMoneyForWave = "ini/gamescene/gearforwave.xml";
@@ -59,6 +63,7 @@ GameLayer::GameLayer() = default;
 
 GameLayer::~GameLayer()
 {
+    hideRadius(_objects.ptr());
     if (_board)
     {
         _board->clear();
@@ -103,16 +108,7 @@ void GameLayer::createScroller()
 
 void GameLayer::loadUserGifts()
 {
-    if (!engine::FileUtils::getInstance()->isFileExist(kUserGifts))
-        return;
-    pugi::xml_document doc;
-    if (!xmlLoader::loadDocument(doc, kUserGifts))
-    {
-        engine::log("GameLayer: [%s] cannot be read; no gift points", kUserGifts);
-        return;
-    }
-    for (pugi::xml_node point : xmlLoader::rootElement(doc).child("levels").children())
-        _giftPoints.emplace_back(point.attribute("level").as_int(0), point.attribute("wave").as_int(0));
+    _giftPoints = UserGifts::places();
 }
 
 // --- the map -------------------------------------------------------------------------------------------
@@ -184,6 +180,8 @@ engine::Size GameLayer::getMapSize() const
 void GameLayer::excludeTower(const std::string& name)
 {
     _excludedTowers.push_back(name);
+    if (auto* build = dynamic_cast<MenuCreateTower*>(getMenuCreateTower()))
+        build->addExludedTower(name);
 }
 
 std::vector<engine::Node*> GameLayer::getDecorations(const std::string& name)
@@ -421,7 +419,25 @@ void GameLayer::onClickBoxMenu()
 
 IntrusivePtr<engine::Node> GameLayer::makeTowerMenu(TowerMenu::Kind kind)
 {
-    return TowerMenuSlot::create(kind).ptr();
+    IntrusivePtr<engine::Node> menu;
+    switch (kind)
+    {
+        case TowerMenu::Kind::build:
+            menu = MenuCreateTower::create(this).ptr();
+            break;
+        case TowerMenu::Kind::tower:
+            menu = MenuTower::create(this).ptr();
+            break;
+        case TowerMenu::Kind::dig:
+            menu = MenuDig::create(this).ptr();
+            break;
+    }
+    if (!menu)
+    {
+        engine::log("GameLayer: a tower menu's description cannot be loaded; its slot stands in");
+        menu = TowerMenuSlot::create(kind).ptr();
+    }
+    return menu;
 }
 
 void GameLayer::createMenus()
@@ -439,6 +455,9 @@ void GameLayer::createMenus()
         slot.node->setVisible(false);
         _interface->addChild(slot.node, kMenuZ);
     }
+    if (auto* build = dynamic_cast<MenuCreateTower*>(getMenuCreateTower()))
+        for (const std::string& name : _excludedTowers)
+            build->addExludedTower(name);
 }
 
 void GameLayer::openMenu(MenuSlot& slot, const engine::Point& mapPoint)
@@ -503,6 +522,24 @@ void GameLayer::onCreateUnit(Unit* unit)
 {
     if (unit->getType() == UnitType::tower)
         tutorialEvent("level" + toStr(levelIndex()) + "_buildtower");
+    if (unit->getType() == UnitType::creep)
+        introduceEnemy(unit->getName());
+}
+
+void GameLayer::introduceEnemy(const std::string& name)
+{
+    const std::string key = "showunitinfo_" + name;
+    UserData& record = UserData::shared();
+    if (_board->getGameMode() == GameMode::multiplayer || record.get(key, false) ||
+        !engine::FileUtils::getInstance()->isFileExist(UnitInfo::kDirectory + name + ".xml"))
+        return;
+    IntrusivePtr<UnitInfo> panel = UnitInfo::create(name);
+    if (!panel)
+        return;
+    record.write(key, true);
+    record.requestSave();
+    if (_interface && !isScrollOnly())
+        _interface->addChild(panel);
 }
 
 void GameLayer::onDeathUnit(Unit* unit)
@@ -551,6 +588,7 @@ void GameLayer::onFirstWave()
 void GameLayer::onStartWave(const WaveInfo& wave)
 {
     tutorialEvent("level" + toStr(levelIndex()) + "_startwave" + toStr(static_cast<int>(wave.index)));
+    showUserGift(wave.index);
     if (_board->getGameMode() != GameMode::survival)
         return;
     xmlLoader::macros::set("wave_number", toStr(static_cast<int>(wave.index)));
@@ -558,6 +596,18 @@ void GameLayer::onStartWave(const WaveInfo& wave)
     xmlLoader::macros::erase("wave_number");
     if (alert)
         addChild(alert);
+}
+
+void GameLayer::showUserGift(int wave)
+{
+    // A window over a duel would hold the player's board while the opponent's plays on.
+    if (_board->getGameMode() == GameMode::multiplayer)
+        return;
+    if (!UserGifts::isDue(_giftPoints, levelIndex(), wave))
+        return;
+    IntrusivePtr<UserGifts> gift = UserGifts::create();
+    if (gift && _scene)
+        _scene->pushLayer(gift.ptr(), true);
 }
 
 void GameLayer::onWaveFinished()
@@ -765,6 +815,7 @@ void GameLayer::clear()
     _selectedUnit.reset();
     _selectedHero.reset();
     closeAllMenus();
+    hideRadius(_objects.ptr());
     unscheduleUpdate();
     if (_background)
         _background->removeFromParent();

@@ -20,6 +20,7 @@
 #include "ml/Scroller.h"
 #include "scenes/gamegs/TowerMenu.h"
 #include "scenes/gamegs/TowerPlace.h"
+#include "scenes/rewards/UserGifts.h"
 
 class Decoration;
 class GameInterface;
@@ -146,7 +147,7 @@ public:
 protected:
     bool isBlurActive() override { return !isRunning(); }
     void visitContent(engine::NodeVisitor& visitor) override { LayerExt::accept(visitor); }
-    // The menu of that kind; the slots stand in until the kinds have menus of their own.
+    // The menu of that kind; a slot stands in when its description cannot be loaded.
     virtual IntrusivePtr<engine::Node> makeTowerMenu(TowerMenu::Kind kind);
 
 private:
@@ -161,6 +162,8 @@ private:
     void loadDecorations(const pugi::xml_node& decorations);
     void loadParameters(const pugi::xml_node& map);
     void loadUserGifts();
+    // The gift window over the battle when the next user gift is due at this wave.
+    void showUserGift(int wave);
     void createMenus();
     void openMenu(MenuSlot& slot, const engine::Point& mapPoint);
     void closeMenu(MenuSlot& slot);
@@ -168,6 +171,8 @@ private:
     TowerPlace* placeAt(const engine::Point& point) const;
     void runStep();
     void playBattleMusic();
+    // The badge of an enemy kind met for the first time, once per player.
+    void introduceEnemy(const std::string& name);
     void showEndOfBattle(bool victory);
     void requestInterstitial();
     int levelIndex() const;
@@ -189,7 +194,7 @@ private:
     MenuSlot _menus[3];
     bool _fastMode = false;
     unsigned _earlyCallMoney = 0;
-    std::vector<std::pair<int, int>> _giftPoints;
+    std::vector<UserGifts::Place> _giftPoints;
     FixedSteps _steps;
     StepObserver _stepObserver;
     bool _cameraFlown = false;

@@ -12,7 +12,10 @@
 #include "scenes/gamegs/GameInterface.h"
 #include "scenes/gamegs/GameLayer.h"
 #include "scenes/gamegs/GamePauseLayer.h"
+#include "scenes/gamegs/LevelStatisticLayer.h"
+#include "scenes/gamegs/ScoreNode.h"
 #include "scenes/gamegs/VictoryMenu.h"
+#include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
@@ -52,6 +55,20 @@ bool GameScene::init(int levelIndex, GameMode mode, bool withBot)
     return runLevel();
 }
 
+void GameScene::onEnter()
+{
+    SmartScene::onEnter();
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(false);
+}
+
+void GameScene::onExit()
+{
+    if (_mode == GameMode::multiplayer)
+        TutorialManager::shared().setEnabled(true);
+    SmartScene::onExit();
+}
+
 bool GameScene::runLevel()
 {
     createGameLayer();
@@ -74,11 +91,12 @@ void GameScene::createGameLayer()
 
 void GameScene::createScoreNode()
 {
-    _scoreNode = xmlLoader::load_node(kScoreNode);
-    if (!_scoreNode)
-        _scoreNode = NodeExt_::create().ptr();
-    _scoreNode->setName("scorenode");
-    _scoreNode->setPosition(0, engine::Director::getInstance()->getVisibleSize().height);
+    IntrusivePtr<ScoreNode> score = ScoreNode::create(getGameLayer(), kScoreNode);
+    if (!score)
+        return;
+    score->setPosition(0, engine::Director::getInstance()->getVisibleSize().height);
+    score->setVisibleSurvivalScore(_mode == GameMode::survival);
+    _scoreNode = score;
     addChild(_scoreNode, kScoreNodeZ);
 }
 
@@ -133,12 +151,41 @@ void GameScene::openPause(engine::Ref* sender)
 void GameScene::openResultWindow(const FinishLevelParams& params)
 {
     const bool victory = params.lives > 0;
-    const int gold = LevelParams::shared().getAwardGold(_levelIndex, params.stars, _mode);
-    IntrusivePtr<VictoryMenu> window = VictoryMenu::create(this, victory, gold, params.stars);
-    if (!window)
+    LevelParams& levels = LevelParams::shared();
+    GameLayer* layer = getGameLayer();
+    const std::string type = layer ? layer->getParamCollection().get("levelstatistic_type", "") : "";
+    if (type != "LevelStatisticLayer")
+    {
+        const int gold = levels.getAwardGold(_levelIndex, params.stars, _mode);
+        IntrusivePtr<VictoryMenu> window = VictoryMenu::create(this, victory, gold, params.stars);
+        if (!window)
+            return;
+        _resultLayer = window.ptr();
+        pushLayer(window.ptr(), true);
         return;
+    }
+    const bool survival = _mode == GameMode::survival;
+    const LevelStatisticLayer::Result result = survival ? LevelStatisticLayer::Result::survival
+                                               : victory ? LevelStatisticLayer::Result::victory
+                                                         : LevelStatisticLayer::Result::defeat;
+    const int gold = survival ? levels.getAwardGold(_levelIndex, 1, _mode) * params.waves
+                              : levels.getAwardGold(_levelIndex, params.stars, _mode);
+    int kind = -1, cost = 0;
+    levels.getPayForLevel(_levelIndex, _mode, kind, cost);
+    LevelStatisticLayer* window =
+        openLevelStatistic(static_cast<int>(result), gold, levels.getTickets(_levelIndex, _mode), cost, params);
+    if (window)
+        pushLayer(window, true);
+}
+
+LevelStatisticLayer* GameScene::openLevelStatistic(int result, int gold, int tickets, int levelCost,
+                                                   const FinishLevelParams& params)
+{
+    setPushMode(PUSH_AS_ASKED);
+    IntrusivePtr<LevelStatisticLayer> window = LevelStatisticLayer::create(
+        this, static_cast<LevelStatisticLayer::Result>(result), gold, tickets, levelCost, params);
     _resultLayer = window.ptr();
-    pushLayer(window.ptr(), true);
+    return window.ptr();
 }
 
 void GameScene::requestInterstitial(float delay)
@@ -154,7 +201,11 @@ bool GameScene::tryRestartLevel(engine::Layer* from)
     int cost = 0;
     LevelParams::shared().getPayForLevel(_levelIndex, _mode, kind, cost);
     if (kind >= 0 && ScoreCounter::shared().getMoney(static_cast<unsigned>(kind)) < cost)
+    {
+        if (auto* asker = dynamic_cast<RestartAsker*>(from))
+            asker->onNotEnought(kind);
         return false;
+    }
     restartLevel();
     return true;
 }
@@ -187,6 +238,8 @@ void GameScene::clearStack()
     _layers.clear();
     _pauseLayer.reset();
     _resultLayer.reset();
+    if (_scoreNode)
+        _scoreNode->removeFromParent();
     _scoreNode.reset();
     SmartScene::clearStack();
 }
@@ -207,12 +260,17 @@ void GameScene::setInterfacesEnabled(bool on, engine::Layer* except)
 void GameScene::onLayerPushed(engine::Layer* layer)
 {
     setInterfacesEnabled(false, layer);
+    // The windows show the currency bar in the score display's place.
+    if (_scoreNode)
+        _scoreNode->setVisible(false);
 }
 
 void GameScene::onLayerPoped(engine::Layer* layer)
 {
     if (layer == _pauseLayer.ptr())
         _pauseLayer.reset();
+    if (_scoreNode && getLevelsCount() == 1)
+        _scoreNode->setVisible(true);
     // A window closing after the end of the battle, or over another window, gives no input back.
     if (isBattleRunning() && getLevelsCount() == 1)
         setInterfacesEnabled(true, nullptr);

@@ -14,6 +14,17 @@
 #include "scenes/gamegs/BattleHotkeys.h"
 
 class GameLayer;
+class LevelStatisticLayer;
+class ScoreNode;
+
+// A window that asks the scene for a restart and hears when the player cannot pay for it.
+class RestartAsker
+{
+public:
+    virtual ~RestartAsker() = default;
+    // `kind`: the money kind that is short (fuel or gold).
+    virtual void onNotEnought(int kind) = 0;
+};
 
 class GameScene : public SmartScene, public NodeExt
 {
@@ -24,6 +35,9 @@ public:
     // False when the level cannot be played (no map).
     bool init(int levelIndex, GameMode mode, bool withBot);
     engine::Node* as_node_pointer() override { return this; }
+    // A duel shows no tutorials while it runs.
+    void onEnter() override;
+    void onExit() override;
 
     virtual int getLevelIndex() const { return _levelIndex; }
     virtual GameMode getLevelMode() const { return _mode; }
@@ -32,7 +46,7 @@ public:
     // The player's layer.
     GameLayer* getGameLayer() const;
     const std::vector<IntrusivePtr<GameLayer>>& getGameLayers() const { return _layers; }
-    engine::Node* getScoreNode() const { return _scoreNode.ptr(); }
+    ScoreNode* getScoreNode() const { return _scoreNode.ptr(); }
     const BattleHotkeys& getHotkeys() const { return _hotkeys; }
 
     void openPause(engine::Ref* sender);
@@ -41,6 +55,9 @@ public:
     // The window that closes a battle: victory or defeat, stars and gold, back to the level list.
     void openResultWindow(const FinishLevelParams& params);
     engine::Layer* getResultLayer() const { return _resultLayer.ptr(); }
+    // The full result window (result: 0 defeat, 1 victory, 2 survival), kept; the caller pushes it.
+    LevelStatisticLayer* openLevelStatistic(int result, int gold, int tickets, int levelCost,
+                                            const FinishLevelParams& params);
     // A restart when the player can pay for the level again; false (and the battle stays) otherwise.
     bool tryRestartLevel(engine::Layer* from);
     void restartLevel();
@@ -68,7 +85,7 @@ private:
     void setInterfacesEnabled(bool on, engine::Layer* except);
 
     std::vector<IntrusivePtr<GameLayer>> _layers;
-    IntrusivePtr<engine::Node> _scoreNode;
+    IntrusivePtr<ScoreNode> _scoreNode;
     int _levelIndex = 0;
     GameMode _mode = GameMode::normal;
     bool _withBot = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A pop-up menu over the battlefield (building on a place, a tower's upgrade and sale, digging a place
 // out), as the game layer sees it: it opens at a point of the map or on a tower, and closes. The layer
-// holds three of them, one of each kind; until a kind has its own menu, a TowerMenuSlot stands in.
+// holds three of them, one of each kind (MenuCreateTower, MenuTower, MenuDig); a TowerMenuSlot stands in
+// for a menu whose description cannot be loaded.
 #include "engine/base/Types.h"
 #include "engine/node/Node.h"
 #include "ml/IntrusivePtr.h"
@@ -30,8 +31,7 @@ public:
     virtual void disappearance() = 0;
 };
 
-// A menu of a kind that has no menu of its own yet: it remembers what it was opened on and shows
-// nothing of its own.
+// A menu that shows nothing of its own: it remembers what it was opened on.
 class TowerMenuSlot : public engine::Node, public TowerMenu
 {
 public:

@@ -7,7 +7,10 @@
 #include "game/LevelParams.h"
 #include "ml/Actions.h"
 #include "ml/Conversions.h"
+#include "scenes/gamegs/BattleExit.h"
+#include "scenes/gamegs/FinalLayer.h"
 #include "scenes/gamegs/GameScene.h"
+#include "scenes/meta/CurrencyBar.h"
 
 namespace
 {
@@ -39,6 +42,7 @@ bool VictoryMenu::init(GameScene* scene, bool victory, int gold, int stars)
     showStars(stars);
     countGold(gold);
     runEvent("run");
+    CurrencyBar::ensure(scene);
     return true;
 }
 
@@ -75,8 +79,11 @@ void VictoryMenu::restart()
     if (_closing || !_scene)
         return;
     IntrusivePtr<VictoryMenu> keep(this);
+    CurrencyBar::remove(_scene);
     if (_scene->tryRestartLevel(this))
         _closing = true;
+    else
+        CurrencyBar::ensure(_scene);
 }
 
 void VictoryMenu::close()
@@ -84,5 +91,12 @@ void VictoryMenu::close()
     if (_closing || !_scene)
         return;
     _closing = true;
-    _scene->closeLevel();
+    CurrencyBar::remove(_scene);
+    if (_victory && _scene->getLevelIndex() + 1 == battleLocationsCount())
+        if (IntrusivePtr<FinalLayer> final = FinalLayer::create(_scene))
+        {
+            _scene->pushLayer(final.ptr(), true);
+            return;
+        }
+    leaveBattle(*_scene, BattleExit::back);
 }

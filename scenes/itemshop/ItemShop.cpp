@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "game/mlUnitInfo.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Conversions.h"
 #include "ml/MenuItem.h"
@@ -140,16 +141,28 @@ void ItemShop::refreshItem(mlMenuItem& item, const std::string& name)
 {
     setPrice(item.getChildByPath("conteiner/main/menu/buy"), getCost(name));
     const bool affordable = getCost(name) <= ScoreCounter::shared().getMoney(kMoneyGold);
+    const bool usable = isUsable(name);
     if (auto* buy = dynamic_cast<mlMenuItem*>(item.getChildByPath("conteiner/main/menu/buy")))
-        buy->setEnabled(affordable);
+        buy->setEnabled(affordable && usable);
     if (engine::Node* poor = item.getChildByPath("conteiner/main/poor"))
-        poor->setVisible(!affordable);
+        poor->setVisible(usable && !affordable);
     if (auto* owned = dynamic_cast<Text*>(item.getChildByPath("conteiner/main/count")))
         owned->setString("#itemshop_owned# " + toStr(UserData::shared().bonusitem_count(getIndex(name))));
 }
 
+bool ItemShop::isUsable(const std::string& name)
+{
+    return mlUnitInfo::shared().isUnitExist(name);
+}
+
 void ItemShop::cb_buy(engine::Ref*, const std::string& name)
 {
+    if (!isUsable(name))
+    {
+        say("itemshop_not_in_battle");
+        TutorialManager::shared().dispatch("itemshop_buy");
+        return;
+    }
     const int index = getIndex(name);
     const bool bought = index > 0 && purchase(kMoneyGold, getCost(name), "itemshop." + name,
                                               [index] { UserData::shared().bonusitem_add(index, 1); });

@@ -3,7 +3,7 @@
 // ("ini/itemshop/item.xml") in a scroll menu, with its picture, description, the number the player owns
 // and its gold price. A purchase adds one item to the player record and flies its picture to the
 // currency bar ("ini/itemshop/itemfly.xml"); a card whose price is above the player's gold has its buy
-// button disabled and says so.
+// button disabled and says so. An item the battle cannot make (no unit file of its name) is not sold.
 #include <map>
 #include <string>
 
@@ -37,6 +37,8 @@ public:
     // 0 for an item missing from the catalogue.
     int getCost(const std::string& name) const;
     int getIndex(const std::string& name) const;
+    // The battle can drop it: its unit exists.
+    static bool isUsable(const std::string& name);
     void runFly(const std::string& name);
     void fadeenter();
     void fadeexit();

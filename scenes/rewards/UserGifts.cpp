@@ -85,8 +85,13 @@ std::vector<UserGifts::Place> UserGifts::places()
 {
     std::vector<Place> result;
     pugi::xml_document doc;
-    if (!giftsOn() || !xmlLoader::loadDocument(doc, kDescription))
+    if (!giftsOn())
         return result;
+    if (!xmlLoader::loadDocument(doc, kDescription))
+    {
+        engine::log("%s: cannot be read; no gift places", kDescription);
+        return result;
+    }
     for (pugi::xml_node place : xmlLoader::rootElement(doc).child("levels").children())
         if (place.type() == pugi::node_element)
             result.push_back(Place{place.attribute("level").as_int(-1), place.attribute("wave").as_int(-1)});
@@ -101,9 +106,20 @@ bool UserGifts::isGiftWave(int level, int wave)
     return false;
 }
 
+bool UserGifts::isDue(const std::vector<Place>& places, int level, int wave)
+{
+    if (places.empty())
+        return wave == 0;
+    const int counter = UserData::shared().get(kCounterKey, 0);
+    if (counter < 0 || counter >= static_cast<int>(places.size()))
+        return false;
+    const Place& next = places[static_cast<size_t>(counter)];
+    return next.level == level && next.wave == wave;
+}
+
 bool UserGifts::showIfDue(int level, int wave)
 {
-    if (!isGiftWave(level, wave))
+    if (!giftsOn() || !isDue(places(), level, wave))
         return false;
     IntrusivePtr<UserGifts> window = create();
     return window && pushOnRunningScene(window.ptr());

@@ -1,10 +1,11 @@
 #pragma once
 // The gifts a battle hands out at chosen waves of chosen levels ("ini/usersgift.xml", used when the
 // configuration key "useUsersGift" is on): "awards" is the gift sequence (bonus items), "levels" the places
-// (a level index as the battle counts levels, from 0, and the number of the wave, from 1). The record's
-// "gift_counter" is the position in the sequence, which starts over after its end. The window shows the
-// gift (under the parameter "pathto_gifts", "gifts" by default: the item number's node and "count") and
-// "get_gift" hands it over.
+// (a level index and a wave index, both from 0 as the battle counts them). The record's "gift_counter"
+// counts the gifts taken: the next gift comes at the place of that number (without places, at the first
+// wave of every battle), and it is the award of that number, the sequence starting over after its end.
+// The window shows the gift (under the parameter "pathto_gifts", "gifts" by default: the item number's
+// node and "count") and "get_gift" hands it over.
 //
 // The battle calls showIfDue(level, wave) when a wave starts.
 #include <string>
@@ -43,6 +44,8 @@ public:
     // The places of the file; none when the gifts are off.
     static std::vector<Place> places();
     static bool isGiftWave(int level, int wave);
+    // The next gift comes at that wave, by these places.
+    static bool isDue(const std::vector<Place>& places, int level, int wave);
     // Opens the gift window over the running scene when a gift is due at that wave; true when it opened.
     static bool showIfDue(int level, int wave);
 

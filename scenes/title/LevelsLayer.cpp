@@ -143,6 +143,17 @@ void LevelsLayer::addRow(ScrollMenu& list, int index)
     list.addItem(row.ptr());
 }
 
+void LevelsLayer::onEnter()
+{
+    LayerExt::onEnter();
+    // The battle's loading scene lets the star frames go with the battle's sheets.
+    ImageManager::shared().load_plist(kStarsSheet, "interface");
+    ScrollMenu* list = getList();
+    for (size_t index = 0; list && index < list->getItemsCount(); ++index)
+        if (auto* item = dynamic_cast<mlMenuItem*>(list->getItem(index)))
+            showProgress(*item, static_cast<int>(index));
+}
+
 void LevelsLayer::showProgress(mlMenuItem& row, int index)
 {
     const bool locked = isLocked(index);

@@ -30,6 +30,8 @@ public:
     void choose(int index);
     // Not reached yet: after the next level to play.
     bool isLocked(int index) const;
+    // Back from a battle: every row shows the progress anew.
+    void onEnter() override;
 
 private:
     void addRow(ScrollMenu& list, int index);

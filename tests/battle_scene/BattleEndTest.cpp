@@ -13,7 +13,7 @@
 #include "platform/DesktopPlatform.h"
 #include "scenes/MainGS.h"
 #include "scenes/gamegs/LoadLevelScene.h"
-#include "scenes/gamegs/VictoryMenu.h"
+#include "scenes/gamegs/LevelStatisticLayer.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "scenes/title/LevelsLayer.h"
 #include "support/ScoreCounter.h"
@@ -48,7 +48,10 @@ protected:
         return static_cast<int>(std::count(calls.begin(), calls.end(), std::string("showInterstitial")));
     }
 
-    VictoryMenu* resultWindow() const { return dynamic_cast<VictoryMenu*>(battle().getResultLayer()); }
+    LevelStatisticLayer* resultWindow() const
+    {
+        return dynamic_cast<LevelStatisticLayer*>(battle().getResultLayer());
+    }
 
     // Taps every wave icon as soon as it shows, until the battle is over.
     void playToTheEnd()
@@ -102,8 +105,8 @@ TEST_F(BattleEndTest, AWonBattleShowsItsStarsAndKeepsThemInTheRecord)
     EXPECT_TRUE(resultWindow()->isVictory());
     const int stars = board().getFinishParams().stars;
     EXPECT_EQ(stars, 3);
-    EXPECT_TRUE(getNodeByPath(resultWindow(), "window/star3")->isVisible());
-    EXPECT_FALSE(getNodeByPath(resultWindow(), "window/star0")->isVisible());
+    for (const char* star : {"window/star1", "window/star2", "window/star3"})
+        EXPECT_TRUE(getNodeByPath(resultWindow(), star)->isVisible()) << star;
     EXPECT_EQ(UserData::shared().get("lastgameresult", -1), 2);
     EXPECT_EQ(UserData::shared().get("gamewincounter", 0), 1);
     step(kSettle);

@@ -14,6 +14,7 @@
 #include "ml/NodeHelpers.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "tests/battle_scene/BattleLaunch.h"
+#include "tests/battle_scene/FramePixels.h"
 #include "tests/support/KeepGraphicsDriversLoaded.h"
 
 namespace td::test
@@ -59,9 +60,7 @@ protected:
     // The frame pixel of a point of the scene (design coordinates).
     static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
     {
-        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        const float scale = view->getFrameSize().height / view->getDesignResolutionSize().height;
-        return image.pixel(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+        return framePixel(image, point);
     }
 
     engine::DesktopBackend* desktop = nullptr;

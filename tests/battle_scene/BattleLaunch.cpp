@@ -6,11 +6,13 @@
 #include "game/tower.h"
 #include "game/unit/HeroExp.h"
 #include "game/unit/Unit.h"
+#include "ml/Config.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
 #include "scenes/gamegs/BattleTutorial.h"
 #include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/title/LevelsLayer.h"
+#include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 
@@ -20,6 +22,7 @@ namespace td::test
 void BattleLaunch::SetUp()
 {
     TitleLaunch::SetUp();
+    Singlton<TutorialManager>::reset();
     Singlton<HeroExp>::reset();
     Singlton<mlUnitInfo>::reset();
     Singlton<mlTowersInfo>::reset();
@@ -32,6 +35,7 @@ void BattleLaunch::TearDown()
 {
     engine::Director::resetInstance();
     setTutorialHandler({});
+    Singlton<TutorialManager>::reset();
     Singlton<HeroExp>::reset();
     Singlton<mlUnitInfo>::reset();
     Singlton<mlTowersInfo>::reset();
@@ -54,6 +58,13 @@ bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend>
 {
     if (!(backend ? launch(std::move(backend)) : launch()))
         return false;
+    UserData::shared().write("usetutorial", false);
+    Config::shared()["useUsersGift"] = "no";
+    return playLevel(levelIndex);
+}
+
+bool BattleLaunch::playLevel(int levelIndex)
+{
     UserData::shared().level_setCountPassed(levelIndex);
     if (!squad.empty())
         UserData::shared().hero_writeArray(squad);

@@ -28,7 +28,11 @@ protected:
     // From the title's level list; true once the battle's interface takes normal touches (the camera
     // has flown over the map). The player gets fuel first. Without a backend, input goes through the
     // queue and nothing is drawn.
+    // The battle is a quiet one: the record's tutorials are off and the configuration hands out no gifts.
     bool launchBattle(int levelIndex, std::unique_ptr<engine::Backend> backend = nullptr);
+    // From the level list of the title already launched, with what the record and configuration say;
+    // true once the battle's interface takes normal touches.
+    bool playLevel(int levelIndex);
     // The heroes the player takes into the battles launched next (hero indexes; none by default).
     std::vector<unsigned> squad;
     // Frames until the condition holds, at most `frames`; the background texture loads finish between

@@ -12,6 +12,7 @@
 #include "ml/NodeHelpers.h"
 #include "scenes/gamegs/BoxMenu.h"
 #include "scenes/gamegs/GamePauseLayer.h"
+#include "scenes/gamegs/MenuCreateTower.h"
 #include "scenes/gamegs/MenuItemCooldown.h"
 #include "scenes/gamegs/WaveIcon.h"
 #include "support/ScoreCounter.h"
@@ -32,7 +33,6 @@ protected:
         ASSERT_TRUE(launchBattle(0));
     }
 
-    TowerMenuSlot* slot(TowerMenu* menu) const { return dynamic_cast<TowerMenuSlot*>(menu); }
     bool shown(TowerMenu* menu) const { return menu && menu->asNode()->isVisible(); }
     size_t feedbackCount(const std::string& name) const
     {
@@ -111,11 +111,11 @@ TEST_F(BattleTouchesTest, TappingAPlaceOpensItsMenuAndASecondTapClosesIt)
 
     tapMap(active->getPosition());
     EXPECT_EQ(layer().getSelectedTowerPlace(), active);
-    TowerMenuSlot* build = slot(layer().getMenuCreateTower());
+    auto* build = dynamic_cast<MenuCreateTower*>(layer().getMenuCreateTower());
     ASSERT_NE(build, nullptr);
     EXPECT_TRUE(shown(build));
     EXPECT_EQ(build->getClickPoint(), active->getPosition());
-    EXPECT_EQ(build->getAppearances(), 1);
+    EXPECT_FALSE(build->isClosed());
     EXPECT_FALSE(shown(layer().getMenuDig()));
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scheduler/Scheduler.h"
@@ -161,4 +163,26 @@ TEST(Scheduler, UnscheduleAllStopsEverything)
     scheduler.update(0.1f);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(scheduler.isUpdateScheduled(&target2));
+}
+
+// Threads take ids in blocks: targets made on several threads at once still never share one.
+TEST(SchedulerTarget, IdsAreUniqueAcrossThreads)
+{
+    constexpr int kThreads = 4, kEach = 3000;
+    std::vector<std::vector<uint64_t>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&ids, t]
+            {
+                for (int i = 0; i < kEach; ++i)
+                    ids[size_t(t)].push_back(SchedulerTarget().getSchedulerId());
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<uint64_t> all;
+    for (const auto& some : ids)
+        all.insert(some.begin(), some.end());
+    EXPECT_EQ(all.size(), size_t(kThreads * kEach));
+    EXPECT_EQ(all.count(0), 0u);
 }

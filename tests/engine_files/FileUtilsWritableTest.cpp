@@ -185,3 +185,27 @@ TEST_F(FileUtilsWritable, RelativeFoldersAreTakenFromTheDirectoryCurrentWhenSet)
 }
 
 }  // namespace
+
+// What callers keep per file (parsed descriptions) is checked against these counts.
+TEST_F(FileUtilsWritable, WritesRemovalsAndRenamesAreCountedPerFile)
+{
+    const std::string a = files()->getWritablePath() + "a.xml";
+    const std::string b = files()->getWritablePath() + "b.xml";
+    EXPECT_EQ(files()->changeOf(a), 0u);
+    ASSERT_TRUE(files()->writeStringToFile("1", a));
+    const uint64_t written = files()->changeOf(a);
+    EXPECT_EQ(written, FileUtils::changeGeneration());
+    EXPECT_EQ(files()->getStringFromFile(a), "1");
+    EXPECT_EQ(files()->changeOf(a), written) << "reading changes nothing";
+    // Another spelling of the same file.
+    EXPECT_EQ(files()->changeOf(files()->getWritablePath() + "./sub/../a.xml"), written);
+
+    ASSERT_TRUE(files()->writeStringToFile("2", b));
+    EXPECT_EQ(files()->changeOf(a), written) << "a write of another file";
+    ASSERT_TRUE(files()->renameFile(b, a));
+    EXPECT_GT(files()->changeOf(a), written);
+    EXPECT_GT(files()->changeOf(b), written);
+    const uint64_t renamed = files()->changeOf(a);
+    ASSERT_TRUE(files()->removeFile(a));
+    EXPECT_GT(files()->changeOf(a), renamed);
+}

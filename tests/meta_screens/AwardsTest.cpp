@@ -94,18 +94,19 @@ TEST_F(AwardsTest, ARandomTowerIsDrawnFromTheCatalogueAndUnknownKindsOrScoresGiv
 
 TEST_F(AwardsTest, UserGiftsAreOffUnlessTheConfigurationAsks)
 {
+    Config::shared()["useUsersGift"] = "no";
     EXPECT_TRUE(UserGifts::places().empty());
-    EXPECT_FALSE(UserGifts::showIfDue(0, 3));
+    EXPECT_FALSE(UserGifts::showIfDue(0, 1));
     EXPECT_FALSE(UserGifts::create());
 }
 
 TEST_F(AwardsTest, AUserGiftComesAtItsWaveOnceAndTheSequenceGoesOn)
 {
     Config::shared()["useUsersGift"] = "yes";
-    EXPECT_TRUE(UserGifts::isGiftWave(0, 3));
+    EXPECT_TRUE(UserGifts::isGiftWave(0, 1));
     EXPECT_FALSE(UserGifts::isGiftWave(0, 2));
     EXPECT_FALSE(UserGifts::showIfDue(0, 2));
-    ASSERT_TRUE(UserGifts::showIfDue(0, 3));
+    ASSERT_TRUE(UserGifts::showIfDue(0, 1));
     step(kSettle);
     auto* gift = dynamic_cast<UserGifts*>(topWindow());
     ASSERT_NE(gift, nullptr);

@@ -2,6 +2,7 @@
 // flying picture, the buttons of items too dear, and fast taps.
 #include <gtest/gtest.h>
 
+#include "game/mlUnitInfo.h"
 #include "ml/MenuItem.h"
 #include "ml/NodeHelpers.h"
 #include "ml/ScrollMenu.h"
@@ -116,6 +117,22 @@ TEST_F(ItemShopTest, FastTapsBuyOneItemEachAndStopWhenTheGoldIsSpent)
     EXPECT_EQ(shop->said(), "Not enough gold");
     EXPECT_EQ(UserData::shared().bonusitem_count(1), 2);
     EXPECT_EQ(gold(), 20);
+}
+
+TEST_F(ItemShopTest, AnItemTheBattleCannotDropIsNotSoldAndTheCardSaysWhy)
+{
+    if (mlUnitInfo::shared().isUnitExist("bonus_medkit"))
+        GTEST_SKIP() << "the medical kit has a unit of the battle now";
+    setGold(1000);
+    ASSERT_NE(openShop(), nullptr);
+    EXPECT_FALSE(buy("bonus_medkit")->isEnabled());
+    EXPECT_FALSE(poorShown("bonus_medkit")) << "gold is not what is missing";
+    EXPECT_TRUE(buy("bonus_bomb")->isEnabled());
+    shop->cb_buy(nullptr, "bonus_medkit");
+    EXPECT_EQ(shop->said(), "This item cannot be used in battle yet");
+    EXPECT_EQ(UserData::shared().bonusitem_count(3), 0);
+    EXPECT_EQ(gold(), 1000);
+    EXPECT_EQ(savedValue("scores_1"), "1000");
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_P(MetaShapesTest, TheSlotMachineAfterASpin)
 TEST_P(MetaShapesTest, AGiftOfTheBattle)
 {
     Config::shared()["useUsersGift"] = "yes";
-    ASSERT_TRUE(UserGifts::showIfDue(0, 3));
+    ASSERT_TRUE(UserGifts::showIfDue(0, 1));
     step(kSettle);
     const engine::FrameImage frame = capture("usersgift");
     expectWindow(topWindow(), {"window/panel", "window/menu/get", "window/gifts/1", "window/gifts/count"},

@@ -353,6 +353,22 @@ TEST_F(LoadActionTest, RandomRangeIsDrawnOnEveryLoad)
     }
 }
 
+// Texts are read once and kept; what a load means is still decided at that load.
+TEST_F(LoadActionTest, AKeptTextTakesTheMacrosAndReportsOfEachLoad)
+{
+    for (const char* time : {"0.5", "2"})
+    {
+        xmlLoader::macros::set("time", time);
+        IntrusivePtr<Action> action = xmlLoader::load_action("Sequence[MoveBy[##time##,10,0],Show[]]");
+        ASSERT_NE(action, nullptr);
+        EXPECT_FLOAT_EQ(dynamic_cast<FiniteTimeAction&>(*action).getDuration(), std::stof(time));
+    }
+    td::test::LogCapture log;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(xmlLoader::load_action("Sequence[Show[],Bezier[MoveBy[1,1,1],0,1]]"), nullptr);
+    EXPECT_EQ(log.count("needs 5 arguments"), 2u) << "a part that builds nothing is reported at each load";
+}
+
 TEST_F(LoadActionTest, PartsThatAreNoTimedActionAreLeftOut)
 {
     td::test::LogCapture log;
@@ -421,8 +437,10 @@ TEST_P(RunawayRepeatTest, IsLoggedAndStepsInBoundedTime)
     step(3, 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RunawayRepeatTest,
-    ::testing::Values(RunawayCase{"RepeatForever[DelayTime[0.0000001]]", "too short; it repeats once per frame"},
-                      RunawayCase{"Repeat[Show[],2147483647]", "at most 1000 run in one frame"},
-                      RunawayCase{"Repeat[DelayTime[0.0000001],2147483647]", "at most 1000 run in one frame"}));
+INSTANTIATE_TEST_SUITE_P(Table, RunawayRepeatTest,
+                         ::testing::Values(RunawayCase{"RepeatForever[DelayTime[0.0000001]]",
+                                                       "too short; it repeats once per frame"},
+                                           RunawayCase{"Repeat[Show[],2147483647]",
+                                                       "at most 1000 run in one frame"},
+                                           RunawayCase{"Repeat[DelayTime[0.0000001],2147483647]",
+                                                       "at most 1000 run in one frame"}));
