@@ -21,6 +21,13 @@ const float kBattleLimit = 1800;
 class AutoPlayerPolicyTest : public BattleTest
 {
 protected:
+    static AutoPlayerPolicy::Options options(int64_t seed, bool immortal)
+    {
+        AutoPlayerPolicy::Options chosen;
+        chosen.seed = seed;
+        chosen.immortal = immortal;
+        return chosen;
+    }
     void SetUp() override
     {
         BattleTest::SetUp();
@@ -76,7 +83,7 @@ TEST_F(AutoPlayerPolicyTest, PlaysTheFirstLevelToItsEndRaisingEveryTowerOnceBefo
     startBattle(kFirstLevel);
     const int places = activePlaces();
     const int startMoney = ScoreCounter::shared().getMoney(kMoneyGear);
-    AutoPlayerPolicy policy(board(), {.seed = 3, .immortal = true});
+    AutoPlayerPolicy policy(board(), options(3, true));
     policy.update(GameBoard::kStep);
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyLives), 99999);
     EXPECT_GE(ScoreCounter::shared().getMoney(kMoneyGear) + static_cast<int>(board().getFinishParams().spent),
@@ -87,8 +94,10 @@ TEST_F(AutoPlayerPolicyTest, PlaysTheFirstLevelToItsEndRaisingEveryTowerOnceBefo
              const std::vector<unsigned> levels = towerLevels();
              // No tower here reaches its top level, so the rounds are never cut short.
              if (!levels.empty())
+             {
                  ASSERT_LE(*std::max_element(levels.begin(), levels.end()),
                            *std::min_element(levels.begin(), levels.end()) + 1);
+             }
          });
     ASSERT_TRUE(board().isFinished());
     EXPECT_TRUE(layer().getFinishParams().has_value());
@@ -101,7 +110,9 @@ TEST_F(AutoPlayerPolicyTest, WithFewerThanThreeKindsItStillBuildsOnEveryPlace)
 {
     startBattle(kFirstLevel);
     const int places = activePlaces();
-    AutoPlayerPolicy policy(board(), {.seed = 5, .immortal = true, .onlyTower = "machinegun"});
+    AutoPlayerPolicy::Options machineguns = options(5, true);
+    machineguns.onlyTower = "machinegun";
+    AutoPlayerPolicy policy(board(), machineguns);
     play(policy, [] {});
     ASSERT_TRUE(board().isFinished());
     EXPECT_EQ(policy.towersBuilt(), places);
@@ -111,7 +122,9 @@ TEST_F(AutoPlayerPolicyTest, WithFewerThanThreeKindsItStillBuildsOnEveryPlace)
 TEST_F(AutoPlayerPolicyTest, StopsBuildingAfterItsTimeIsUp)
 {
     startBattle(kFirstLevel);
-    AutoPlayerPolicy policy(board(), {.seed = 5, .immortal = true, .buildUntil = 0});
+    AutoPlayerPolicy::Options noTime = options(5, true);
+    noTime.buildUntil = 0;
+    AutoPlayerPolicy policy(board(), noTime);
     play(policy, [] {});
     EXPECT_TRUE(board().isFinished());
     EXPECT_EQ(policy.towersBuilt(), 0);
@@ -122,7 +135,7 @@ TEST_F(AutoPlayerPolicyTest, RecordsWhatItDidWithTheStepsItDidItAt)
 {
     startBattle(kFirstLevel);
     std::vector<BattleAction> record;
-    AutoPlayerPolicy policy(board(), {.seed = 3}, &record);
+    AutoPlayerPolicy policy(board(), options(3, false), &record);
     play(policy, [] {});
     ASSERT_GE(record.size(), 3u);
     // Before the first step: the extra money, then the first tower.
