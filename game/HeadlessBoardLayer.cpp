@@ -17,9 +17,17 @@ namespace
 {
 // A tap this close to a place (an ellipse on the isometric map) selects it.
 const float kPlaceReach = 50;
-// The frames of units and their effects, which the loading scene loads before a battle.
+// The frames of units and their effects, which the loading scene loads before a battle: the units' sheet,
+// then the lists of the effects' frames on the same texture.
 const char* const kUnitSheet = "images/gamescene/units.plist";
 const char* const kUnitSheetKey = "units";
+const char* const kEffectLists[] = {"splash", "fire2", "electro", "lighting", "healing.blue", "healing.red"};
+
+void loadSheet(const std::string& sheet, const std::string& key)
+{
+    if (engine::FileUtils::getInstance()->isFileExist(sheet))
+        ImageManager::shared().load_plist(sheet, key);
+}
 }  // namespace
 
 HeadlessBoardLayer::HeadlessBoardLayer(IntrusivePtr<GameBoard> board) : _board(std::move(board))
@@ -34,6 +42,8 @@ HeadlessBoardLayer::~HeadlessBoardLayer()
     _board->clear();
     _board->setLayer(nullptr);
     _objects->removeAllChildren();
+    _effects.clear();
+    ShootsEffectsClear();
 }
 
 void HeadlessBoardLayer::update(float dt)
@@ -50,13 +60,36 @@ void HeadlessBoardLayer::update(float dt)
             }
         }
         _board->step(FixedSteps::kStep);
+        advanceEffects(FixedSteps::kStep);
     }
+}
+
+void HeadlessBoardLayer::createEffect(Unit* shooter, Unit* target, const std::string& effectName)
+{
+    ++_calls.effects;
+    for (const IntrusivePtr<ShootsEffectSprite>& effect : ShootsEffectsCreate(shooter, target, effectName))
+    {
+        const int z = effect->getLocalZOrder();
+        _objects->addChild(effect, z != 0 ? z : static_cast<int>(-effect->getPositionY()));
+        _effects.push_back(effect);
+    }
+}
+
+void HeadlessBoardLayer::advanceEffects(float dt)
+{
+    // Advancing may end visuals and a visual's end may make none: the list is walked by index.
+    for (size_t i = 0; i < _effects.size(); ++i)
+        if (!_effects[i]->isRunning())
+            _effects[i]->advance(dt);
+    std::erase_if(_effects, [](const IntrusivePtr<ShootsEffectSprite>& effect)
+                  { return effect->isOver() || !effect->getParent(); });
 }
 
 void HeadlessBoardLayer::loadLevel(int levelIndex, const pugi::xml_node& map)
 {
-    if (engine::FileUtils::getInstance()->isFileExist(kUnitSheet))
-        ImageManager::shared().load_plist(kUnitSheet, kUnitSheetKey);
+    loadSheet(kUnitSheet, kUnitSheetKey);
+    for (const char* list : kEffectLists)
+        loadSheet(std::string("images/gamescene/") + list + ".plist", list);
     _mapSize = readMapSize(levelIndex, map);
     _earlyCallMoney = earlyCallMoneyMax();
     addDecorations(map.child("decorations"));

@@ -12,6 +12,7 @@
 
 #include "game/BoardLayer.h"
 #include "game/FixedSteps.h"
+#include "game/effects/ShootsEffects.h"
 #include "game/gameboard.h"
 #include "ml/IntrusivePtr.h"
 #include "ml/NodeExt_.h"
@@ -72,6 +73,10 @@ public:
     const Calls& calls() const { return _calls; }
     const std::set<std::string>& getExcludedTowers() const { return _excluded; }
     const std::optional<FinishLevelParams>& getFinishParams() const { return _finish; }
+    // The hit visuals on the map now, oldest first.
+    const ShootsEffectNodes& getEffects() const { return _effects; }
+    // Advances the visuals that no running scene advances, and forgets those that have ended.
+    void advanceEffects(float dt);
 
     void loadLevel(int levelIndex, const pugi::xml_node& map) override;
     engine::Size getMapSize() const override { return _mapSize; }
@@ -89,10 +94,7 @@ public:
 
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
-    void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override
-    {
-        ++_calls.effects;
-    }
+    void createEffect(Unit* shooter, Unit* target, const std::string& effectName) override;
     void onCreateUnit(Unit* unit) override { ++_calls.createUnit; }
     void onDeathUnit(Unit* unit) override { ++_calls.deathUnit; }
     void onDeathCanceled(Unit* unit) override { ++_calls.deathCanceled; }
@@ -133,5 +135,6 @@ private:
     // The most an early call of a wave pays (at the start of its countdown).
     int _earlyCallMoney = 0;
     std::optional<FinishLevelParams> _finish;
+    ShootsEffectNodes _effects;
     Calls _calls;
 };

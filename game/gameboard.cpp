@@ -577,16 +577,20 @@ void GameBoard::onKill(Unit* killer, Unit* victim)
 
 bool GameBoard::updateUnitSkills(Unit* unit, float dt)
 {
-    if (unit->isState(MachineUnit::state_death) || unit->getSkills().empty())
+    const std::vector<IntrusivePtr<UnitSkill>>& skills = unit->getSkills();
+    if (skills.empty() || unit->isState(MachineUnit::state_death))
         return false;
-    const std::vector<IntrusivePtr<UnitSkill>> skills = unit->getSkills();
     bool executing = false;
     for (const IntrusivePtr<UnitSkill>& skill : skills)
         executing = executing || skill->execution();
-    const std::string& state = unit->current_state()->get_string_name();
-    for (const IntrusivePtr<UnitSkill>& skill : skills)
+    // A skill may change the unit's skills while it runs: each is held while it runs, and the list is
+    // read afresh for the next.
+    for (size_t i = 0; i < skills.size(); ++i)
     {
-        const bool allowed = skill->getOnlyState().empty() || skill->getOnlyState() == state;
+        IntrusivePtr<UnitSkill> skill = skills[i];
+        const std::string& only = skill->getOnlyState();
+        const bool allowed =
+            only.empty() || (unit->current_state() && only == unit->current_state()->get_string_name());
         if ((!executing || skill->execution()) && allowed)
             skill->update(dt, unit);
     }

@@ -1,8 +1,9 @@
 // bench_board: the time of one step of a board with N creeps walking a long road and 100 towers firing
 // bullets at them (every second tower a mortar whose shells fly arcs), for N = 250 ... 4000, beside its
-// floor: the same battle on plain structs (PlainBattle). Afterwards the ratios to the floor and t(2N) / t(N)
-// of each doubling. The goals on the development machine: at most 1 ms a step at 1000 creeps, and a ratio of
-// at most 2.2 for each doubling.
+// floor: the same battle on plain structs (PlainBattle). Among the creeps walk medics that stop to heal, shield bearers and stompers that stand
+// still now and then; every hit makes a splash, every healing a sparkle (the headless layer keeps and
+// advances them). Afterwards the ratios to the floor and t(2N) / t(N) of each doubling. The goals on the
+// development machine: at most 1 ms a step at 1000 creeps, and a ratio of at most 2.2 for each doubling.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "game/HeadlessBoardLayer.h"
 #include "game/gameboard.h"
 #include "ml/Config.h"
+#include "ml/ImageManager.h"
 
 namespace
 {
@@ -104,6 +106,23 @@ const char* const kCreepMachine =
     "<move die=\"death\"/><stop move=\"move\"/><stop die=\"death\"/><death stop=\"stop\"/></transitions>"
     "<params><state_death duration=\"0.5\"/></params></machine_unit>";
 
+// Every twentieth creep a medic, every tenth (of the others) a shield bearer, every fiftieth a stomper.
+std::string creepName(size_t i)
+{
+    if (i % 20 == 7)
+        return "medic";
+    if (i % 50 == 3)
+        return "stomper";
+    return i % 10 == 1 ? "shielded" : "walker";
+}
+
+std::string walkerFile(const std::string& skills)
+{
+    return std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
+                       "turnonattack=\"no\"><effects><positive armor=\"1\"/></effects>") +
+           kCreepMachine + "<skills>" + skills + "</skills></unit>";
+}
+
 void writeContent(const std::filesystem::path& root)
 {
     writeFile(root / "ini/config.xml", "<config><isometricValue>0.75</isometricValue></config>");
@@ -117,16 +136,17 @@ void writeContent(const std::filesystem::path& root)
               "<route name=\"0\" type=\"earth\"><main>" +
                   roadXml() + "</main></route></routes><towerplaces/><waves/></map>");
     writeFile(root / "ini/units/shell.xml",
-              "<unit velocity=\"500\" radius=\"12\" maxtargets=\"0\" turnonattack=\"no\">"
+              "<unit velocity=\"500\" radius=\"12\" maxtargets=\"0\" turnonattack=\"no\" "
+              "effect_on_shoot=\"type:bullet\">"
               "<machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
               "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
               "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
     writeFile(
         root / "ini/units/mortarshell.xml",
         "<unit trajectory=\"parabolic\" parabolicheight=\"120\" radius=\"12\" maxtargets=\"0\" "
-        "turnonattack=\"no\"><machine_unit start_state=\"readyfire\"><transitions><readyfire die=\"death\"/>"
-        "<death stop=\"sleep\"/></transitions><params><state_readyfire havetarget=\"no\"/>"
-        "<state_death duration=\"0.1\"/></params></machine_unit></unit>");
+        "turnonattack=\"no\" effect_on_shoot=\"type:bullet\"><machine_unit start_state=\"readyfire\">"
+        "<transitions><readyfire die=\"death\"/><death stop=\"sleep\"/></transitions><params>"
+        "<state_readyfire havetarget=\"no\"/><state_death duration=\"0.1\"/></params></machine_unit></unit>");
     for (const std::string tower : {"gun", "mortar"})
         writeFile(root / ("ini/units/" + tower + "1.xml"),
                   "<unit name=\"" + tower + "\" unittype=\"tower\" radius=\"160\" bullet=\"ini/units/" +
@@ -134,11 +154,24 @@ void writeContent(const std::filesystem::path& root)
                       ".xml\"><effects><positive damage=\"5\" fireRate=\"1\" fireTime=\"1\" "
                       "velocityRate=\"0.7\" velocityTime=\"1\"/></effects>" +
                       kTowerMachine + "</unit>");
-    // Walkers that no tower can kill during a run.
-    writeFile(root / "ini/units/walker.xml",
-              std::string("<unit unittype=\"creep\" health=\"1000000000\" velocity=\"40\" lifecost=\"1\" "
-                          "turnonattack=\"no\"><effects><positive armor=\"1\"/></effects>") +
-                  kCreepMachine + "</unit>");
+    // Walkers that no tower can kill during a run, some of them with skills.
+    writeFile(root / "ini/units/walker.xml", walkerFile(""));
+    writeFile(root / "ini/units/medic.xml",
+              walkerFile("<medic radius=\"100\" frequence=\"4\" health=\"30\" duration=\"1\" maxtargets=\"3\" "
+                         "effect_description=\"type:medic\"/>"));
+    writeFile(root / "ini/units/shielded.xml",
+              walkerFile("<skillcounter damage=\"6\" timeactive=\"3\" skilltype=\"shield\" skillvalue=\"0.25\"/>"));
+    writeFile(root / "ini/units/stomper.xml",
+              walkerFile("<runeventsbytime frequence=\"6\" stopunit=\"yes\" stopduration=\"1\"/>"));
+}
+
+// The battle sheet and the effects' lists on it, from the shipped resources.
+void loadBattleSheets()
+{
+    const std::string folder = std::string(TD_RESOURCES) + "/images/gamescene/";
+    ImageManager::shared().load_plist(folder + "units.plist", "units");
+    for (const char* list : {"splash", "fire2", "electro", "lighting", "healing.blue", "healing.red"})
+        ImageManager::shared().load_plist(folder + list + ".plist", list);
 }
 
 class StressBoard
@@ -160,17 +193,21 @@ public:
             tower->placeAt(position);
             board->addUnit(tower);
         }
-        for (size_t segment : creepSegments(creeps))
+        const std::vector<size_t> segments = creepSegments(creeps);
+        for (size_t i = 0; i < segments.size(); ++i)
         {
-            std::vector<engine::Point> rest(points.begin() + static_cast<std::ptrdiff_t>(segment),
+            std::vector<engine::Point> rest(points.begin() + static_cast<std::ptrdiff_t>(segments[i]),
                                             points.end());
-            board->createCreep("walker", rest, rest.front());
+            board->createCreep(creepName(i), rest, rest.front());
         }
-        // Into the steady state: creeps walking, towers firing, bullets in the air.
-        for (int i = 0; i < 120; ++i)
-            board->step(GameBoard::kStep);
+        // Into the steady state: creeps walking, towers firing, bullets in the air, medics healing.
+        for (int i = 0; i < 300; ++i)
+            step();
     }
     GameBoard& board() { return _layer->board(); }
+    // One step of the board and of the visuals on its map.
+    void step() { _layer->update(GameBoard::kStep); }
+    size_t effects() const { return _layer->getEffects().size(); }
 
 private:
     std::unique_ptr<HeadlessBoardLayer> _layer;
@@ -180,8 +217,9 @@ void BM_BoardStep(benchmark::State& state)
 {
     StressBoard stress(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        stress.board().step(GameBoard::kStep);
+        stress.step();
     state.counters["units"] = static_cast<double>(stress.board().getUnits().size());
+    state.counters["visuals"] = static_cast<double>(stress.effects());
 }
 BENCHMARK(BM_BoardStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
@@ -210,6 +248,7 @@ int main(int argc, char** argv)
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("bench_board_" + std::to_string(::getpid()));
     writeContent(root);
+    loadBattleSheets();
     engine::setLogSink([](const std::string&) {});
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(root.string() + "/");
     engine::FileUtils::getInstance()->setSearchPaths({""});

@@ -34,7 +34,7 @@ public:
     // The board skill the interface offers instead of the active skills; empty when none.
     virtual const std::string& getSkill() const { return _skill; }
     // Active skills tell whether one of them is executing.
-    void skillExecution(bool on) { _executionObserver.pushevent(on); }
+    void skillExecution(bool on) override { _executionObserver.pushevent(on); }
     ExecutionObserver& observerOnChangeExecution() { return _executionObserver; }
 
     // Active skills, the temporary heal, then the unit's own update unless an active skill executes.

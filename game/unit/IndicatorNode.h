@@ -1,6 +1,6 @@
 #pragma once
-// The health bar over a unit: a red background and a green foreground that shrinks with the health,
-// and in test mode a label with the numbers. The node is named "health_indicator".
+// The health bar over a unit: a trough and a green fill that shrinks with the health, and in test mode
+// a label with the numbers. The node is named "health_indicator"; its origin is the fill's bottom left.
 #include "engine/label/Label.h"
 #include "engine/node/Node.h"
 #include "engine/sprite/Sprite.h"
@@ -23,11 +23,15 @@ public:
     void displayHP(float h);
 
 private:
-    static IntrusivePtr<engine::Sprite> bar(const engine::Color3B& color);
+    // The bar's frames from the battlefield sheet; false when the sheet is not loaded.
+    bool makeFromSheet();
+    static IntrusivePtr<engine::Sprite> square(const engine::Color3B& color);
 
     IntrusivePtr<engine::Sprite> _background;
     IntrusivePtr<engine::Sprite> _foreground;
     IntrusivePtr<engine::Label> _label;
     float _maximum = 0;
     float _progress = 1;
+    // The fill's horizontal scale at full health.
+    float _fillScale = 1;
 };

@@ -8,6 +8,12 @@
 #include "game/BoardLayer.h"
 #include "game/gameboard.h"
 #include "game/unit/Bullet.h"
+#include "game/unit/UnitActiveSkill.h"
+#include "game/unit/UnitSkillCounter.h"
+#include "game/unit/UnitSkillMedic.h"
+#include "game/unit/UnitSkillRateParameter.h"
+#include "game/unit/UnitSkillRunTasksByTime.h"
+#include "game/unit/UnitSniper.h"
 #include "ml/Audio/AudioEngine.h"
 #include "ml/Conversions.h"
 #include "ml/Split.h"
@@ -171,6 +177,20 @@ void Unit::loadXmlSkills(const pugi::xml_node& element)
 
 IntrusivePtr<UnitSkill> Unit::loadXmlSkill(const pugi::xml_node& element)
 {
+    const std::string name = element.name();
+    if (name == "medic")
+        return UnitSkillMedic::create(element, this).ptr();
+    if (name == "runeventsbytime")
+        return UnitSkillRunTasksByTime::create(element, this).ptr();
+    if (name == "skillcounter")
+        return UnitSkillCounter::create(element, this).ptr();
+    if (name == "rateparameter")
+        return UnitSkillRateParameter::create(element, this).ptr();
+    if (name == "sniper")
+        return UnitSniper::create(element, this).ptr();
+    // Heroes read their active skills through here too.
+    if (name == "createunits")
+        return UnitActiveSkill::create(element, this).ptr();
     return nullptr;
 }
 
@@ -335,6 +355,8 @@ void Unit::dropReferences()
     _targets.clear();
     dropMachineTarget();
     _currentDamager.reset();
+    for (const IntrusivePtr<UnitSkill>& skill : _skills)
+        skill->dropReferences();
 }
 
 void Unit::moveByRoute(const std::vector<engine::Point>& points)
@@ -356,9 +378,28 @@ void Unit::moveByRoute(const std::vector<engine::Point>& points)
     _mover.setRoute(route);
 }
 
-void Unit::skillActivated(UnitSkill* skill) {}
+void Unit::skillActivated(UnitSkill* skill)
+{
+    switchCounterSkill(skill, true);
+}
 
-void Unit::skillDeactivated(UnitSkill* skill) {}
+void Unit::skillDeactivated(UnitSkill* skill)
+{
+    switchCounterSkill(skill, false);
+}
+
+void Unit::switchCounterSkill(UnitSkill* skill, bool on)
+{
+    auto* counter = dynamic_cast<UnitSkillCounter*>(skill);
+    if (!counter)
+        return;
+    const std::string& type = counter->getType();
+    if (type != "shield" && type != "rage")
+        return;
+    const float rate = on ? counter->getValue() : 1;
+    (type == "shield" ? _shieldRate : _rageRate) = rate;
+    runEvent(std::string(on ? "skill_activated_" : "skill_deactivated_") + type);
+}
 
 void Unit::removeSkill(UnitSkill* skill)
 {

@@ -73,6 +73,8 @@ public:
     // Counter skills of type "shield" and "rage" switch the damage multipliers.
     virtual void skillActivated(UnitSkill* skill);
     virtual void skillDeactivated(UnitSkill* skill);
+    // An active skill of the unit (a hero's) starts or stops executing; a plain unit does nothing.
+    virtual void skillExecution(bool on) {}
     // Applies the description, then starts the current state again with every property in place.
     void load(const pugi::xml_node& element) override;
     using NodeExt::load;
@@ -231,6 +233,7 @@ private:
     void setVelocityText(const std::string& value);
     void setMaxTargetsText(const std::string& value);
     void takeOverFiringCycle(Unit* predecessor);
+    void switchCounterSkill(UnitSkill* skill, bool on);
     void startMoveSound();
 
     // What the board reads of every unit every frame comes first, together in a few cache lines.

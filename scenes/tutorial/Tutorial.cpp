@@ -1,6 +1,7 @@
 #include "scenes/tutorial/Tutorial.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchAllAtOnce.h"
 #include "engine/node/Scene.h"
+#include "engine/sprite/Sprite.h"
 #include "game/unit/HeroExp.h"
 #include "ml/Conversions.h"
 #include "ml/NodeHelpers.h"
@@ -23,6 +25,47 @@ namespace
 engine::Node* runningScene()
 {
     return engine::Director::getInstance()->getRunningScene();
+}
+
+// The node's box in the scene.
+engine::Rect sceneBox(const engine::Node* node)
+{
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                        std::abs(high.y - low.y));
+}
+
+// The scene box of what the node and its visible descendants draw; false when they draw nothing.
+bool drawnBox(const engine::Node* node, engine::Rect& box, bool& found)
+{
+    if (!node || !node->isVisible())
+        return found;
+    const engine::Rect own = sceneBox(node);
+    if (own.size.width > 0 && own.size.height > 0)
+    {
+        box = found ? box.unionWithRect(own) : own;
+        found = true;
+    }
+    for (const engine::Node* child : node->getChildren())
+        drawnBox(child, box, found);
+    return found;
+}
+
+// The lowest scene point drawn by the overlay's visible children other than `except`, the overlay's
+// origin at most.
+float lowestOfOthers(const engine::Node* overlay, const engine::Node* except)
+{
+    float lowest = overlay->convertToWorldSpace(engine::Vec2()).y;
+    for (const engine::Node* child : overlay->getChildren())
+    {
+        engine::Rect box;
+        bool found = false;
+        if (child != except && drawnBox(child, box, found))
+            lowest = std::min(lowest, box.getMinY());
+    }
+    return lowest;
 }
 }  // namespace
 
@@ -43,6 +86,8 @@ void Tutorial::bookProperties()
     bookProperty("selecthero", kSelectHero);
     bookProperty("resetheroskills", kResetHeroSkills);
     bookProperty("herominlevel", kHeroMinLevel);
+    bookProperty("fit", kFit);
+    bookProperty("clearof", kClearOf);
 }
 
 bool Tutorial::init(const std::string& filename)
@@ -50,6 +95,7 @@ bool Tutorial::init(const std::string& filename)
     if (!LayerExt::init())
         return false;
     load(filename);
+    fitOnScreen();
     return true;
 }
 
@@ -92,6 +138,12 @@ bool Tutorial::setProperty(int intproperty, const std::string& value)
     case kHeroMinLevel:
         raiseFirstHero(strToInt(value));
         return true;
+    case kFit:
+        _fit = value;
+        return true;
+    case kClearOf:
+        _clearOf = value;
+        return true;
     default:
         return LayerExt::setProperty(intproperty, value);
     }
@@ -120,6 +172,38 @@ void Tutorial::placeAt(const std::string& path)
     if (getParent())
         place = getParent()->convertToNodeSpace(place);
     moveBy(place);
+}
+
+void Tutorial::fitOnScreen()
+{
+    engine::Node* child = _fit.empty() ? nullptr : getChildByName(_fit);
+    if (!child || !child->getParent())
+    {
+        if (!_fit.empty())
+            engine::log("Tutorial [%s]: no child [%s] to fit on the screen", getName().c_str(), _fit.c_str());
+        return;
+    }
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    engine::Rect avoid;
+    bool hasAvoid = false;
+    if (!_clearOf.empty())
+        drawnBox(getNodeByPath(runningScene(), _clearOf), avoid, hasAvoid);
+    const float gap = 8.f;
+    const engine::Rect box = sceneBox(child);
+    engine::Vec2 shift;
+    if (box.getMaxY() > screen.height || (hasAvoid && box.intersectsRect(avoid)))
+    {
+        shift.y = lowestOfOthers(this, child) - gap - box.getMaxY();
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            sprite->setFlippedY(!sprite->isFlippedY());  // the tail points up at the hand
+    }
+    if (box.getMaxX() > screen.width)
+        shift.x = screen.width - gap - box.getMaxX();
+    else if (box.getMinX() < 0)
+        shift.x = gap - box.getMinX();
+    const engine::Node* parent = child->getParent();
+    const engine::Vec2 at = parent->convertToWorldSpace(child->getPosition()) + shift;
+    child->setPosition(parent->convertToNodeSpace(at));
 }
 
 void Tutorial::attachTo(const std::string& path)

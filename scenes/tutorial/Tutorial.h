@@ -5,6 +5,10 @@
 //   autopos         moves it by the place of the node at that path of the running scene (the screen's
 //                   centre when there is none), so a hand drawn at the overlay's origin points at it
 //   parent          makes it a child of the node at that path of the running scene
+//   fit             the child of that name is kept on the screen once the overlay is built: moved
+//                   below the overlay's other children when there is no room above, then sideways
+//   clearof         with fit: the child is also kept off what the node at that path of the running
+//                   scene draws (the battle's score bar, say)
 //   asblockinglayer pushed onto the running scene as a window: what lies below waits
 //   closebytap      yes: taps close it; counttapforclose: how many (0 stops listening)
 //   nexttutorial    the tutorial to open when this one closes
@@ -38,6 +42,8 @@ public:
         kSelectHero,
         kResetHeroSkills,
         kHeroMinLevel,
+        kFit,
+        kClearOf,
     };
     // Drawn above the content of the node it is attached to.
     static constexpr int kZOrder = 100;
@@ -66,11 +72,14 @@ private:
     void placeAt(const std::string& path);
     void attachTo(const std::string& path);
     void pushAsBlockingLayer();
+    void fitOnScreen();
     void setTapsToClose(int taps);
     void raiseFirstHero(int level);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches);
 
     int _tapsToClose = 1;
     std::string _next;
+    std::string _fit;
+    std::string _clearOf;
     IntrusivePtr<engine::EventListenerTouchAllAtOnce> _touchListener;
 };

@@ -15,6 +15,9 @@ namespace td::test
 class BattleTest : public CatalogueTest
 {
 protected:
+    // The shipped test level with every enemy kind, outside the campaign (ini/maps/map9.xml).
+    static constexpr int kProvingGround = 9;
+
     void SetUp() override;
     void TearDown() override;
 

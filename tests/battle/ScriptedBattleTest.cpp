@@ -15,8 +15,6 @@ namespace td::test
 namespace
 {
 
-const int kProvingGround = 3;
-
 class ScriptedBattleTest : public BattleTest
 {
 protected:

@@ -15,7 +15,6 @@ namespace td::test
 namespace
 {
 
-const int kProvingGround = 3;
 // A point of the proving ground's first road.
 const engine::Point kOnTheRoad(508, 110);
 

@@ -50,6 +50,13 @@ protected:
         return image;
     }
 
+    // Whether a point of the scene (design coordinates) lies inside the frame.
+    static bool onScreen(const engine::Vec2& point)
+    {
+        const engine::Size size = engine::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+        return point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
+    }
+
     // The frame pixel of a point of the scene (design coordinates).
     static engine::Color4B at(const engine::FrameImage& image, const engine::Vec2& point)
     {
@@ -97,12 +104,15 @@ TEST_F(BattleFramesTest, TheBattleAtItsStartAndMidWaveWithShotsAndHits)
         }
     tapAt(centreOf(icon->getIcon()));
     // Until creeps walk into the towers' reach and the shells fly.
-    ASSERT_TRUE(stepUntil([this] {
-        for (const IntrusivePtr<Unit>& unit : board().getUnits())
-            if (dynamic_cast<Bullet*>(unit.ptr()))
-                return true;
-        return false;
-    }, 60 * 30));
+    ASSERT_TRUE(stepUntil(
+        [this]
+        {
+            for (const IntrusivePtr<Unit>& unit : board().getUnits())
+                if (dynamic_cast<Bullet*>(unit.ptr()))
+                    return true;
+            return false;
+        },
+        60 * 30));
     step(20);
     const engine::FrameImage wave1 = capture("battle_wave");
     int creeps = 0;
@@ -111,8 +121,10 @@ TEST_F(BattleFramesTest, TheBattleAtItsStartAndMidWaveWithShotsAndHits)
         if (unit->getType() != UnitType::creep || unit->getCurrentHealth() <= 0)
             continue;
         ++creeps;
-        // The creep stands where the map was bare at the start.
+        // The creep stands where the map was bare at the start (once it has walked onto the screen).
         const engine::Vec2 body = screenOf(unit->getPosition() + engine::Point(0, 30));
+        if (!onScreen(body))
+            continue;
         EXPECT_GT(difference(at(start, body), at(wave1, body)), 60) << unit->getName();
     }
     EXPECT_GT(creeps, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/texture/TextureCache.h"
+#include "game/LevelParams.h"
 #include "game/mlUnitInfo.h"
 #include "game/tower.h"
 #include "game/unit/HeroExp.h"
@@ -60,7 +61,7 @@ bool BattleLaunch::launchBattle(int levelIndex, std::unique_ptr<engine::Backend>
         return false;
     UserData::shared().write("usetutorial", false);
     Config::shared()["useUsersGift"] = "no";
-    return playLevel(levelIndex);
+    return playLevel(levelIndex == kLastLevel ? LevelParams::shared().getLevelCount() - 1 : levelIndex);
 }
 
 bool BattleLaunch::playLevel(int levelIndex)

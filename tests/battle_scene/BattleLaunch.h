@@ -21,6 +21,8 @@ class BattleLaunch : public TitleLaunch
 protected:
     // Frames a launch may take (loading, the camera's flight) before a test gives up.
     static constexpr int kLaunchFrames = 600;
+    // For launchBattle: the last level of the catalogue.
+    static constexpr int kLastLevel = -1;
 
     void SetUp() override;
     void TearDown() override;

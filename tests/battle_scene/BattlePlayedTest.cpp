@@ -95,10 +95,13 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheMap)
     const std::vector<engine::Point> rocky = places(false);
     ASSERT_GE(active.size(), 3u);
     ASSERT_FALSE(rocky.empty());
-    const int start = money();
     const int price = static_cast<int>(mlTowersInfo::shared().getCost("machinegun", 1));
     const int digCost = mlTowersInfo::shared().getCostFotDig();
-    ASSERT_EQ(start, 3 * price + digCost) << "the level's start money pays three towers and a dig";
+    ASSERT_EQ(money(), LevelParams::shared().getStartGear(0, GameMode::normal)) << "the level's own start money";
+    ASSERT_GE(money(), 3 * price + digCost) << "the level's start money pays three towers and a dig";
+    // Just that money, so that the dig spends the last of it.
+    const int start = 3 * price + digCost;
+    ScoreCounter::shared().setMoney(kMoneyGear, start, false);
 
     for (size_t i = 0; i < 3; ++i)
         buildOn(active[i]);
@@ -135,7 +138,17 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheMap)
     EXPECT_EQ(board().getTowerInLocation(active[2]), nullptr);
     EXPECT_EQ(money(), beforeSale + static_cast<int>(mlTowersInfo::shared().getSellCost("machinegun", 1)));
 
-    ASSERT_TRUE(playUntil([] { return false; }));
+    // The rest of the level is held by a machine gun on each free place, built as the kills pay.
+    ASSERT_TRUE(playUntil([&] {
+        if (money() >= price && layer().getMenuCreateTower() && !build().isVisible())
+            for (const engine::Point& where : places(true))
+                if (!board().getTowerInLocation(where))
+                {
+                    buildOn(where);
+                    break;
+                }
+        return false;
+    }));
     // A copy: the board goes with the battle.
     const FinishLevelParams end = board().getFinishParams();
     ASSERT_GT(end.lives, 0) << "the level is won";
@@ -152,7 +165,7 @@ TEST_F(BattlePlayedTest, AWonLevelReachesTheWindowTheRecordAndTheMap)
     EXPECT_EQ(textOf(result(), "window/statistics/gold"), "+" + std::to_string(award));
     EXPECT_EQ(textOf(result(), "window/statistics/tickets"),
               "+" + std::to_string(LevelParams::shared().getTickets(0, GameMode::normal)));
-    EXPECT_EQ(end.waves, 3);
+    EXPECT_EQ(end.waves, LevelParams::shared().getWaveCount(0, GameMode::normal));
 
     // Back to the map, which shows the stars, opens the next location and offers it at once.
     tapNode(result(), "window/menu/next");
@@ -221,9 +234,10 @@ TEST_F(BattlePlayedTest, ALostLevelShowsNoStarsAndIsRestartedFromItsWindowAndFro
 
 TEST_F(BattlePlayedTest, WinningTheLastLocationShowsTheFinalScreenOnceAndItsFlagIsOnDiskAtOnce)
 {
-    // The proving ground, the last level of the list while the world map has stored no locations.
-    const int last = 3;
-    ASSERT_TRUE(launchBattle(last));
+    // The last level of the catalogue, the last of the list while the world map has stored no locations.
+    ASSERT_TRUE(launchBattle(kLastLevel));
+    const int last = LevelParams::shared().getLevelCount() - 1;
+    ASSERT_EQ(battle().getLevelIndex(), last);
     ASSERT_EQ(battleLocationsCount(), last + 1);
     board().finishGame();
     ASSERT_TRUE(stepUntil([this] { return result() != nullptr; }, 30));

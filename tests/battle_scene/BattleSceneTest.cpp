@@ -47,10 +47,11 @@ TEST_F(BattleSceneTest, TheMapLaunchesTheBattleThroughTheLoadingScene)
     // The title, the map, the loading scene and the battle.
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 4u);
     // The loading scene read the level's waves and loaded the battle's sheets.
-    EXPECT_EQ(loading->getUnitNames(), std::set<std::string>{"infantry"});
+    EXPECT_EQ(loading->getUnitNames(), (std::set<std::string>{"infantry", "mech", "plane", "scout"}));
     ASSERT_TRUE(loading->getResourceGroups().count("game"));
-    for (const char* frame : {"units::creep_infantry_walk01.png", "units::splash1_0001.png",
-                              "interface::box_button.png", "buttoln_skills::button_airstike_animation1_0001.png"})
+    for (const char* frame :
+         {"units::creep_infantry_walk01.png", "units::splash1_0001.png", "interface::box_button.png",
+          "buttoln_skills::button_airstike_animation1_0001.png"})
         EXPECT_NE(ImageManager::shared().spriteFrame(frame), nullptr) << frame;
     EXPECT_TRUE(loading->getLoader()->isFinished());
 
@@ -58,7 +59,7 @@ TEST_F(BattleSceneTest, TheMapLaunchesTheBattleThroughTheLoadingScene)
     EXPECT_EQ(layer().getObjectsNode()->getParent(), layer().getMainLayer());
     EXPECT_EQ(layer().getBackground()->getParent(), layer().getMainLayer());
     EXPECT_EQ(layer().getMapSize(), board().getBoardSize());
-    EXPECT_EQ(layer().getTowerPlaces().size(), 6u);
+    EXPECT_EQ(layer().getTowerPlaces().size(), 11u);
     EXPECT_EQ(layer().getTowerPlaces().front()->getParent(), layer().getObjectsNode());
     for (const char* name : {"menucreatetower", "menutower", "menudig"})
         EXPECT_NE(interface().getChildByName(name), nullptr) << name;
@@ -114,8 +115,8 @@ TEST_F(BattleSceneTest, ATapWhoseNearestUnitIsABulletPicksNothing)
     step();
     EXPECT_EQ(layer().getObjectInLocation(at), creep);
     IntrusivePtr<Bullet> shell = Bullet::create(
-        &board(), engine::FileUtils::getInstance()->fullPathForFilename("ini/units/bullets/cannon_shell.xml"), creep,
-        creep, 0.f, at + engine::Point(5, 0));
+        &board(), engine::FileUtils::getInstance()->fullPathForFilename("ini/units/bullets/cannon_shell.xml"),
+        creep, creep, 0.f, at + engine::Point(5, 0));
     ASSERT_TRUE(shell);
     board().addUnit(shell);
     EXPECT_EQ(layer().getObjectInLocation(at), nullptr);
@@ -192,7 +193,8 @@ TEST_F(HeroTestDriveOfferTest, ALostBattleOffersTheNextHeroOnceAndTryingReplaysT
     ASSERT_EQ(board().getHeroes().size(), 1u);
     EXPECT_EQ(board().getHeroes().front()->getName(), "hero2");
     EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyFuel), fuel) << "the replay of a test drive costs no fuel";
-    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 1.2f);
+    // The test drive's creeps are a fifth stronger than the level's own (its waves start at 0.75).
+    EXPECT_FLOAT_EQ(board().getWaveGenerator().getUnitsRate(), 0.75f * 1.2f);
     ASSERT_NE(HeroTestDriver_getInstance(), nullptr);
     EXPECT_EQ(HeroTestDriver_getInstance()->getParent(), &battle());
 }
@@ -279,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Heroes, ResurrectionTest,
                          testing::Values(ResurrectCase{"deadWithGold", true, 80, true},
                                          ResurrectCase{"deadWithoutGold", true, 10, false},
                                          ResurrectCase{"aliveWithGold", false, 80, false}),
-                         [](const testing::TestParamInfo<ResurrectCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ResurrectCase>& info)
+                         { return std::string(info.param.name); });
 
 struct ItemsCase
 {
@@ -331,7 +334,8 @@ TEST(LoadingScene, ABotGetsANameFromTheListsOrTheDefaultAndAScoreNearThePlayers)
 {
     const BotCase cases[] = {
         {R"(<bots><names><first><n value="Anna"/></first><last><n value="Berg"/></last></names></bots>
-            <rating scatter="10"/>)", "Anna Berg", 900, 1100},
+            <rating scatter="10"/>)",
+         "Anna Berg", 900, 1100},
         {R"(<bots><names><first/><last/></names></bots>)", LoadLevelScene::kDefaultBotName, 1000, 1000},
         {R"(<bots/>)", LoadLevelScene::kDefaultBotName, 1000, 1000},
         {R"(<bots><names><first><n value="Olga"/></first></names></bots>)", "Olga", 1000, 1000},

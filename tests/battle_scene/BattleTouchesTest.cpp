@@ -86,7 +86,8 @@ TEST_F(BattleTouchesTest, TheWheelZoomsTheMapAndADragScrollsItWithoutSelectingAn
     // Two fingers spread apart zoom in further.
     const float before = map->getScale();
     auto& input = engine::InputInjector::current();
-    input.touches(engine::EventTouch::EventCode::BEGAN, {{1, centre - engine::Vec2(60, 0)}, {2, centre + engine::Vec2(60, 0)}});
+    input.touches(engine::EventTouch::EventCode::BEGAN,
+                  {{1, centre - engine::Vec2(60, 0)}, {2, centre + engine::Vec2(60, 0)}});
     step();
     for (int i = 1; i <= 8; ++i)
     {
@@ -94,7 +95,8 @@ TEST_F(BattleTouchesTest, TheWheelZoomsTheMapAndADragScrollsItWithoutSelectingAn
                                                              {2, centre + engine::Vec2(60.f + 15 * i, 0)}});
         step();
     }
-    input.touches(engine::EventTouch::EventCode::ENDED, {{1, centre - engine::Vec2(180, 0)}, {2, centre + engine::Vec2(180, 0)}});
+    input.touches(engine::EventTouch::EventCode::ENDED,
+                  {{1, centre - engine::Vec2(180, 0)}, {2, centre + engine::Vec2(180, 0)}});
     step();
     EXPECT_GT(map->getScale(), before);
     EXPECT_EQ(layer().getSelectedTowerPlace(), nullptr);
@@ -168,17 +170,19 @@ TEST_F(BattleTouchesTest, TheFirstWaveWaitsForItsIconAndAnEarlyCallPaysLessTheLo
     tapAt(centreOf(first->getIcon()));
     step();
     EXPECT_TRUE(interface().getWaveIcons().empty());
-    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyGear), money) << "a wave without a countdown pays nothing";
+    EXPECT_EQ(ScoreCounter::shared().getMoney(kMoneyGear), money)
+        << "a wave without a countdown pays nothing";
     ASSERT_TRUE(stepUntil([this] { return !board().getUnits().empty(); }, 300));
 
-    // The next wave's icon shows 3 s into its 12 s countdown; called a second later it pays for the
-    // eight seconds saved: 100 x (1 - 4 / 12).
+    // The next wave's icon shows 3 s into its 14 s countdown; called a second later it pays for the
+    // ten seconds saved: 100 x (1 - 4 / 14).
     interface().setWaveCooldown(3);
-    ASSERT_TRUE(stepUntil([this] {
-        return !interface().getWaveIcons().empty() && interface().getWaveIcons().front()->isVisible();
-    }, 60 * 60));
+    ASSERT_TRUE(stepUntil(
+        [this]
+        { return !interface().getWaveIcons().empty() && interface().getWaveIcons().front()->isVisible(); },
+        60 * 60));
     WaveIcon* next = interface().getWaveIcons().front();
-    ASSERT_FLOAT_EQ(next->getDuration(), 12.f);
+    ASSERT_FLOAT_EQ(next->getDuration(), 14.f);
     ASSERT_FLOAT_EQ(next->getShowAfter(), 3.f);
     ASSERT_EQ(layer().getEarlyCallMoney(), 100u);
     step(59);
@@ -186,7 +190,7 @@ TEST_F(BattleTouchesTest, TheFirstWaveWaitsForItsIconAndAnEarlyCallPaysLessTheLo
     const int before = ScoreCounter::shared().getMoney(kMoneyGear);
     tapAt(centreOf(next->getIcon()));
     step();
-    EXPECT_NEAR(ScoreCounter::shared().getMoney(kMoneyGear), before + 66, 1);
+    EXPECT_NEAR(ScoreCounter::shared().getMoney(kMoneyGear), before + 71, 1);
     EXPECT_NE(interface().getChildByName("gearforwave"), nullptr);
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
 }
@@ -368,16 +372,17 @@ TEST_F(BattleTouchesTest, ABonusItemIsChosenFromTheBoxAndDroppedOnTheRoad)
     EXPECT_EQ(UserData::shared().bonusitem_count(1), stock - 1);
     EXPECT_EQ(box->current_state()->get_name(), BoxMenu::state_open);
     EXPECT_EQ(interface().getTouchMode(), GameInterface::touch_normal);
-    // The first creeps that come by set it off.
+    // The first creeps that come by set it off (walking half the road takes them about a minute).
     tapAt(centreOf(interface().getWaveIcons().front()->getIcon()));
-    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 40));
+    ASSERT_TRUE(stepUntil([&] { return !board().isLiving(dropped); }, 60 * 120));
     EXPECT_GT(board().getDamageTotal(dropped), 0.f);
 }
 
 TEST_F(BattleTouchesTest, HotKeysPressTheButtonsTheyNameWhileTheButtonsCanBePressed)
 {
     using Key = engine::EventKeyboard::KeyCode;
-    auto type = [this](Key key) {
+    auto type = [this](Key key)
+    {
         engine::InputInjector::current().keyTyped(key);
         step();
     };

@@ -76,7 +76,9 @@ TEST_F(ScoreNodeTest, MoneyCountsToItsAmountAndNeitherMoneyNorLivesShowBelowZero
 
 TEST_F(ScoreNodeTest, TheWaveCounterFollowsTheWavesAndShowsTheThirdOfTenAsThreeOfTen)
 {
-    EXPECT_EQ(node->getWavesText()->getString(), "0/3");
+    const std::string count = std::to_string(LevelParams::shared().getWaveCount(0, GameMode::normal));
+    ASSERT_NE(count, "0");
+    EXPECT_EQ(node->getWavesText()->getString(), "0/" + count);
     ASSERT_TRUE(stepUntil([this] {
         for (const IntrusivePtr<WaveIcon>& icon : interface().getWaveIcons())
             if (icon->isVisible())
@@ -86,7 +88,7 @@ TEST_F(ScoreNodeTest, TheWaveCounterFollowsTheWavesAndShowsTheThirdOfTenAsThreeO
             }
         return false;
     }));
-    ASSERT_TRUE(stepUntil([this] { return node->getWavesText()->getString() == "1/3"; }, 120));
+    ASSERT_TRUE(stepUntil([this, &count] { return node->getWavesText()->getString() == "1/" + count; }, 120));
     node->updateWaves(3, 10);
     EXPECT_EQ(node->getWavesText()->getString(), "3/10");
 }

@@ -1,6 +1,7 @@
 // The first battle's tutorials drawn off screen at the shapes of real screens, in English and Russian:
-// the hand on the tower place, the bubble over the build menu, the hand on the wave's icon. Every frame
-// is written as a PNG to the test's temporary folder ("battle_tutorial_" + shape + "_" + tutorial).
+// the hand on the tower place, the bubble over the build menu, the hand on the wave's icon, each bubble
+// clear of the score bar. Every frame is written as a PNG to the test's temporary folder
+// ("battle_tutorial_" + shape + "_" + tutorial).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "ml/Config.h"
 #include "ml/Language.h"
 #include "ml/NodeHelpers.h"
+#include "scenes/gamegs/ScoreNode.h"
 #include "scenes/tutorial/Tutorial.h"
 #include "scenes/tutorial/TutorialManager.h"
 #include "support/ScoreCounter.h"
@@ -65,6 +67,16 @@ protected:
         return image.pixel(int(viewport.origin.x + point.x * view->getScaleX()),
                            int(viewport.origin.y + point.y * view->getScaleY()));
     }
+    void expectClearOfTheScoreBar(const engine::Node* bubble, const std::string& name) const
+    {
+        ASSERT_NE(bubble, nullptr) << name;
+        const engine::Rect box = sceneBoxOf(bubble);
+        for (const engine::Node* plate : battle().getScoreNode()->getChildren())
+        {
+            const bool covers = plate->isVisible() && box.intersectsRect(sceneBoxOf(plate));
+            EXPECT_FALSE(covers) << name << " over " << plate->getName();
+        }
+    }
     // The tutorial open now, once its name is `name`; its bubble on the screen and drawn as parchment.
     Tutorial* shown(const std::string& name)
     {
@@ -78,7 +90,10 @@ protected:
         const engine::FrameImage frame = capture(name);
         engine::Node* bubble = getNodeByPath(tutorial, "bubble");
         expectOnScreen(bubble, name + " bubble");
-        const engine::Color4B paper = at(frame, pointOf(bubble, 0.5f, 0.85f));
+        expectClearOfTheScoreBar(bubble, name);
+        // Beside the text, which stays on the bubble's body whichever way up the bubble stands.
+        const engine::Vec2 text = pointOf(getNodeByPath(bubble, "text"), 0.5f, 0.5f);
+        const engine::Color4B paper = at(frame, engine::Vec2(pointOf(bubble, 0.08f, 0.5f).x, text.y));
         EXPECT_GT((paper.r + paper.g + paper.b) / 3, 185) << name;
         EXPECT_GT(paper.r, paper.b) << name;
         return tutorial;

@@ -20,10 +20,10 @@
 #include "ml/ScrollMenu.h"
 #include "ml/Slider.h"
 #include "ml/Text.h"
+#include "scenes/gamegs/LoadLevelScene.h"
 #include "scenes/map/MapLayer.h"
 #include "scenes/title/LevelsLayer.h"
 #include "scenes/title/SettingsLayer.h"
-#include "scenes/gamegs/LoadLevelScene.h"
 #include "support/ScoreCounter.h"
 #include "support/UserData.h"
 #include "tests/title_screen/TitleLaunch.h"
@@ -184,7 +184,8 @@ TEST_F(TitleScreenTest, SlidersSetTheVolumesWhichThePlayerRecordKeeps)
         EXPECT_EQ(getNodeByPath(settings, c.iconOff)->isVisible(), volume == 0.f);
         if (volume == 0.f)
         {
-            EXPECT_FALSE(boxOf(slider->getShownBall()).intersectsRect(boxOf(getNodeByPath(settings, c.iconOff))))
+            EXPECT_FALSE(
+                boxOf(slider->getShownBall()).intersectsRect(boxOf(getNodeByPath(settings, c.iconOff))))
                 << "the knob at 0 touches its icon";
         }
     }
@@ -399,7 +400,7 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
 {
     EXPECT_FALSE(title().isRunning());
     ASSERT_EQ(static_cast<int>(list->getItemsCount()), LevelParams::shared().getLevelCount());
-    ASSERT_EQ(list->getItemsCount(), 4u);
+    ASSERT_EQ(list->getItemsCount(), 6u);
     engine::SpriteFrame* full = ImageManager::shared().spriteFrame("interface::star_full.png");
     engine::SpriteFrame* empty = ImageManager::shared().spriteFrame("interface::star_empty.png");
     ASSERT_TRUE(full && empty);
@@ -410,7 +411,8 @@ TEST_F(LevelListTest, ListsTheCatalogueLevelsWithTheirStarsAndLocks)
         int won;
         bool locked;
     };
-    const Row rows[] = {{1, "Level 1", 2, false}, {2, "Level 2", 0, false}, {3, "Level 3", 0, true}};
+    const Row rows[] = {
+        {1, "Level 1", 2, false}, {2, "Level 2", 0, false}, {3, "Level 3", 0, true}, {6, "Level 6", 0, true}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.number);
@@ -532,7 +534,8 @@ TEST_F(LevelListTest, AChosenLockedLevelLooksRefusedShakesItsLockAndSaysNo)
     EXPECT_FLOAT_EQ(lock->getRotation(), 0.f);
     int refusals = 0;
     for (const std::string& line : audio->journal())
-        if (line.rfind("play ", 0) == 0 && line.find("/audio/sound/garage_upgrade_cancel.mp3") != std::string::npos)
+        if (line.rfind("play ", 0) == 0 &&
+            line.find("/audio/sound/garage_upgrade_cancel.mp3") != std::string::npos)
             ++refusals;
     EXPECT_EQ(refusals, 1);
 }

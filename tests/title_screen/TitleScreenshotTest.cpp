@@ -86,7 +86,7 @@ TEST_F(TitleScreenshotTest, TheLevelListHighlightsTheTappedLevelAndTheQuitQuesti
     auto* levels = topWindowAs<LevelsLayer>();
     ASSERT_NE(levels, nullptr);
     ScrollMenu* list = levels->getList();
-    ASSERT_EQ(list->getItemsCount(), 4u);
+    ASSERT_EQ(list->getItemsCount(), 6u);
     tapAt(centreOf(list->getItem(0)));
     step();
     const engine::FrameImage shown = capture();
