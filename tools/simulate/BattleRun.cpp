@@ -97,7 +97,7 @@ RunResult BattleRun::play(const Setup& setup, std::string& error)
         return result;
     }
     EarnedMoney earned;
-    BattleRecord record{.level = setup.level, .mode = setup.mode, .seed = setup.seed};
+    BattleRecord record{.level = setup.level, .mode = setup.mode, .seed = setup.seed, .actions = {}};
     AutoPlayerPolicy policy(*board, setup.policy, &record.actions);
     BattleActor actor(*board, &record.actions);
     size_t next = 0;
