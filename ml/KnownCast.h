@@ -37,11 +37,13 @@ T* knownDownCast(From* object)
     if (entry && entry->answer != Answer::ask)
         return entry->answer == Answer::yes ? static_cast<T*>(object) : nullptr;
     T* cast = dynamic_cast<T*>(object);
+    // Whether the T found is the one whose From part is `object` is asked from the T's side: a downcast
+    // of `object` to a T it does not lie in would be undefined.
     if (!entry)
         known.push_back({type, offset,
-                         !cast                             ? Answer::no
-                         : cast == static_cast<T*>(object) ? Answer::yes
-                                                           : Answer::ask});
+                         !cast                               ? Answer::no
+                         : static_cast<From*>(cast) == object ? Answer::yes
+                                                              : Answer::ask});
     return cast;
 }
 
